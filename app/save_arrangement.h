@@ -13,6 +13,10 @@ inline const std::string kArrangementEnding = ".tessary.json";
 
 struct FileDialogRequest;
 
+inline constexpr const char* kEditsNotKept
+    = "The arrangement was saved. It keeps these sources as they were loaded, without the changes "
+      "made to them in their windows:";
+
 // The chooser request of Save and Open Arrangement: the arrangement filter, starting in the
 // folder last used for an arrangement.
 FileDialogRequest arrangementChooserRequest(Platform& platform, const std::string& title);
@@ -22,7 +26,8 @@ void rememberArrangementFolder(Platform& platform, const std::string& path);
 // File > Save Arrangement...: asks for a file name (starting in the folder last used for an
 // arrangement, which is remembered) and writes the loaded sources and the merge settings there.
 // Pasted and target-copy sources are written beside it as PNG files first. A failure is said in
-// a message and the arrangement is not written. True when it was written.
+// a message and the arrangement is not written. File and text sources changed in their windows
+// are named afterwards: the arrangement does not keep those changes. True when it was written.
 bool saveArrangementCommand(const MergeWorkspace& workspace, Platform& platform);
 
 } // namespace tessary
