@@ -32,6 +32,7 @@ const char* profileText(const CxImage& image)
     case IccState::Broken:
         return "ignored (damaged)";
     case IccState::Kept:
+    case IccState::Converted: // not here: this image is decoded without watching its rows
         break;
     }
     return nullptr; // what loading would do with it: see convertToSrgb

@@ -142,38 +142,67 @@ ProfileResult ignored(const char* why)
     return { ProfileOutcome::Ignored, why };
 }
 
-ProfileResult convert(CxImage& image)
+// The steps every conversion starts with: the profile opened and checked. `verdict` is None
+// when the pixels are to be converted; otherwise it is the outcome (sRGB, or ignored and why).
+struct Prepared {
+    ProfileResult verdict;
+    Profile profile;
+    Profile srgb;
+    bool table = false; // the picture has a colour table
+    bool grey = false; // ... of greys, and a grey profile
+};
+
+Prepared prepare(CxImage& image)
 {
+    Prepared p;
     const std::vector<uint8_t>& bytes = image.GetIccProfile();
-    const Profile profile(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
-    const Profile srgb(cmsCreate_sRGBProfile());
-    if (!profile || bytes.size() < 128) // Little CMS refuses anything shorter than a header
-        return ignored("The picture's colour profile is damaged and was ignored.");
-    if (!srgb)
-        return ignored("There was no memory to convert the picture's colour profile.");
+    p.profile.reset(cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size())));
+    p.srgb.reset(cmsCreate_sRGBProfile());
+    if (!p.profile || bytes.size() < 128) { // Little CMS refuses anything shorter than a header
+        p.verdict = ignored("The picture's colour profile is damaged and was ignored.");
+        return p;
+    }
+    if (!p.srgb) {
+        p.verdict = ignored("There was no memory to convert the picture's colour profile.");
+        return p;
+    }
     // The colour space as the header spells it: a file may hold any four bytes there, which
     // Little CMS hands back as an enumeration that has no such value.
     const uint32_t space = uint32_t(bytes[16]) << 24 | uint32_t(bytes[17]) << 16 | uint32_t(bytes[18]) << 8 | bytes[19];
-    const bool table = image.GetBpp() <= 8;
-    const bool grey = space == uint32_t(cmsSigGrayData) && table && greyTable(image);
-    if (space != uint32_t(cmsSigRgbData) && !grey)
-        return ignored("The picture's colour profile is not an RGB profile and was ignored.");
-    if (!grey && isSrgb(profile.get(), srgb.get()))
-        return { ProfileOutcome::Srgb, {} };
-    // The usual camera and editing profiles (Adobe RGB, ProPhoto, Display P3) are matrix/curve
-    // profiles: their pixels go through tables, several times faster than the general path.
-    if (!table) {
-        const auto fast = std::make_unique<SeparableTransform>();
-        if (fast->build(profile.get(), kIntent, kFlags)) {
+    p.table = image.GetBpp() <= 8;
+    p.grey = space == uint32_t(cmsSigGrayData) && p.table && greyTable(image);
+    if (space != uint32_t(cmsSigRgbData) && !p.grey)
+        p.verdict = ignored("The picture's colour profile is not an RGB profile and was ignored.");
+    else if (!p.grey && isSrgb(p.profile.get(), p.srgb.get()))
+        p.verdict = { ProfileOutcome::Srgb, {} };
+    return p;
+}
+
+// The usual camera and editing profiles (Adobe RGB, ProPhoto, Display P3) are matrix/curve
+// profiles: their pixels go through tables, several times faster than the general path. Null
+// for any other.
+std::unique_ptr<SeparableTransform> tableTransform(cmsHPROFILE profile)
+{
+    auto fast = std::make_unique<SeparableTransform>();
+    return fast->build(profile, kIntent, kFlags) ? std::move(fast) : nullptr;
+}
+
+ProfileResult convert(CxImage& image)
+{
+    const Prepared p = prepare(image);
+    if (p.verdict.outcome != ProfileOutcome::None)
+        return p.verdict;
+    if (!p.table) {
+        if (const auto fast = tableTransform(p.profile.get())) {
             convertAllRows(image, true, [&](uint8_t* row, uint32_t width) { fast->apply(row, width); });
             return { ProfileOutcome::Converted, {} };
         }
     }
-    const Transform transform = toSrgb(profile.get(), srgb.get(), grey ? TYPE_GRAY_8 : TYPE_BGR_8);
+    const Transform transform = toSrgb(p.profile.get(), p.srgb.get(), p.grey ? TYPE_GRAY_8 : TYPE_BGR_8);
     if (!transform)
         return ignored("The picture's colour profile could not be used and was ignored.");
-    if (table) {
-        convertTable(image, transform.get(), grey);
+    if (p.table) {
+        convertTable(image, transform.get(), p.grey);
     } else {
         // Little CMS's transform keeps a cache of the last pixel: one thread only.
         convertAllRows(
@@ -181,12 +210,30 @@ ProfileResult convert(CxImage& image)
     }
     return { ProfileOutcome::Converted, {} };
 }
+
+void quietLittleCms()
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { cmsSetLogErrorHandler(quietLog); });
+}
+}
+
+std::unique_ptr<SeparableTransform> tableTransformToSrgb(CxImage& image)
+{
+    if (image.GetIccState() != IccState::Kept || !image.IsValid() || image.GetBpp() != 24)
+        return nullptr;
+    quietLittleCms();
+    try {
+        const Prepared p = prepare(image);
+        return p.verdict.outcome == ProfileOutcome::None ? tableTransform(p.profile.get()) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 ProfileResult convertToSrgb(CxImage& image)
 {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { cmsSetLogErrorHandler(quietLog); });
+    quietLittleCms();
     ProfileResult result;
     try {
         switch (image.GetIccState()) {
@@ -197,6 +244,9 @@ ProfileResult convertToSrgb(CxImage& image)
             break;
         case IccState::Broken:
             result = ignored("The picture's colour profile is damaged and was ignored.");
+            break;
+        case IccState::Converted:
+            result = { ProfileOutcome::Converted, {} };
             break;
         case IccState::Kept:
             if (image.IsValid())

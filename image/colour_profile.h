@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace tessary {
 
 class CxImage;
+class SeparableTransform;
 
 // What became of a decoded picture's embedded colour profile.
 enum class ProfileOutcome {
@@ -32,5 +34,10 @@ struct ProfileResult {
 // A profile that does not parse, is not RGB (or grey, for a grey picture), was too large or
 // arrived broken is ignored with a note. Never throws; the profile is forgotten afterwards.
 ProfileResult convertToSrgb(CxImage& image);
+
+// The table transform convertToSrgb would convert this picture's pixels with: when they are
+// 24-bit and the profile kept with them is an RGB matrix/curve profile that is not sRGB. Null
+// otherwise (convertToSrgb then does what it does). Never throws.
+std::unique_ptr<SeparableTransform> tableTransformToSrgb(CxImage& image);
 
 } // namespace tessary

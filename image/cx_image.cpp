@@ -352,6 +352,12 @@ void CxImage::ForgetIccProfile()
     iccState_ = IccState::None;
 }
 
+void CxImage::MarkIccConverted()
+{
+    iccProfile_ = {};
+    iccState_ = IccState::Converted;
+}
+
 void CxImage::forgetFileNotes()
 {
     orientation_ = 1;

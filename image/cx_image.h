@@ -1,5 +1,6 @@
 #pragma once
 #include "image/cx_file.h"
+#include "image/decoded_rows.h"
 #include "image/file_formats.h"
 #include "image/packed_dib.h"
 
@@ -46,6 +47,7 @@ enum class IccState {
     Kept, // its bytes are in the image
     TooLarge, // over kMaxIccProfileBytes: dropped
     Broken, // its container was inconsistent (JPEG pieces missing or repeated): dropped
+    Converted, // the pixels were converted to sRGB while they were decoded; the bytes are gone
 };
 
 // An image decoded from a file or memory, or about to be encoded. Holds a device-independent
@@ -147,6 +149,11 @@ public:
     void SetIccProfile(const uint8_t* bytes, size_t size);
     void SetIccBroken();
     void ForgetIccProfile();
+    // The pixels are in sRGB now: the profile's bytes are dropped.
+    void MarkIccConverted();
+    // Told of the rows as a decoder that can writes them (not owned; null for none).
+    void SetDecodedRowsObserver(DecodedRowsObserver* observer) { rowsObserver_ = observer; }
+    DecodedRowsObserver* GetDecodedRowsObserver() const { return rowsObserver_; }
     // Puts a turned bitmap (and its alpha, when the image has one) in place of the current.
     void ReplacePixels(std::unique_ptr<PackedDib> dib, std::unique_ptr<uint8_t[]> alpha);
     const uint8_t* AlphaData() const { return alpha_.get(); }
@@ -169,6 +176,7 @@ private:
     uint16_t orientation_ = 1;
     IccState iccState_ = IccState::None;
     std::vector<uint8_t> iccProfile_;
+    DecodedRowsObserver* rowsObserver_ = nullptr;
 };
 
 } // namespace tessary

@@ -149,6 +149,23 @@ uint8_t mul255(unsigned a, unsigned b)
     return uint8_t((a * b + 127) / 255);
 }
 
+// One decoded CMYK row into blue, green, red: each ink times black.
+void cmykToDibRow(const uint8_t* row, uint8_t* dib, uint32_t width, bool inverted)
+{
+    for (uint32_t x = 0; x < width; ++x) {
+        unsigned c = row[4 * x], m = row[4 * x + 1], y = row[4 * x + 2], k = row[4 * x + 3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        dib[3 * x] = mul255(y, k);
+        dib[3 * x + 1] = mul255(m, k);
+        dib[3 * x + 2] = mul255(c, k);
+    }
+}
+
 // Reads the pixels into the image; may longjmp out through errorExit.
 void decodePixels(DecodeState& s, CxImage& image)
 {
@@ -198,26 +215,21 @@ void decodePixels(DecodeState& s, CxImage& image)
         : nullptr;
     // Adobe writes CMYK inverted (0 = full ink).
     const bool inverted = cinfo.saw_Adobe_marker;
+    DecodedRowsObserver* observer = image.GetDecodedRowsObserver();
+    if (observer)
+        observer->begin(image);
     while (cinfo.output_scanline < height) {
         uint8_t* dib = image.GetBits(height - 1 - cinfo.output_scanline);
         JSAMPROW row = cmyk ? cmykRow[0] : dib;
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
             failWith(reinterpret_cast<j_common_ptr>(&cinfo), "Corrupted JPEG file");
-        if (!cmyk)
-            continue;
-        for (uint32_t x = 0; x < width; ++x) {
-            unsigned c = row[4 * x], m = row[4 * x + 1], y = row[4 * x + 2], k = row[4 * x + 3];
-            if (!inverted) {
-                c = 255 - c;
-                m = 255 - m;
-                y = 255 - y;
-                k = 255 - k;
-            }
-            dib[3 * x] = mul255(y, k);
-            dib[3 * x + 1] = mul255(m, k);
-            dib[3 * x + 2] = mul255(c, k);
-        }
+        if (cmyk)
+            cmykToDibRow(row, dib, width, inverted);
+        if (observer)
+            observer->rowsDone(cinfo.output_scanline);
     }
+    if (observer)
+        observer->end(true);
     jpeg_finish_decompress(&cinfo);
 }
 
@@ -318,6 +330,9 @@ bool CxImageJPG::Decode(CxImage& image, CxFile& file)
 
     const int jumped = setjmp(s->err.jump);
     if (jumped) {
+        // Whoever watches the rows lets go of them before they are freed.
+        if (DecodedRowsObserver* observer = image.GetDecodedRowsObserver())
+            observer->end(false);
         if (s->created)
             jpeg_destroy_decompress(&s->cinfo);
         // 2: CxImage::Create refused the size and has set the error text already.

@@ -1,6 +1,7 @@
 #include "sources/load_image_file.h"
 
 #include "app/platform.h"
+#include "image/convert_while_decoding.h"
 #include "image/cx_image.h"
 #include "sources/picture_as_meant.h"
 #include "sources/source_doc.h"
@@ -108,7 +109,9 @@ bool loadImageFile(VIrorozIzi& doc, const std::string& path, Platform& platform)
     }
     // A name the formats know picks the decoder tried first; any other is read by its content.
     const std::optional<uint32_t> format = formatFromFileName(path);
+    ConvertWhileDecoding colour;
     CxImage decoded;
+    decoded.SetDecodedRowsObserver(&colour);
     if (decoded.Load(path, format.value_or(CXIMAGE_FORMAT_UNKNOWN)) && decoded.IsValid()) {
         if (!showPictureAsMeant(decoded, path, platform, doc.loadOptions.upright))
             return refuse(platform, kRunOutOfMemory);
