@@ -1,6 +1,8 @@
 #pragma once
 #include "merge/pixel_path.h"
 
+#include <string>
+
 namespace tessary {
 
 class MergeWorkspace;
@@ -11,9 +13,13 @@ class Platform;
 // with the last non-zero transformation result (or 0) and the target is marked stale. A source
 // whose transformation fails or is stopped keeps its transformed picture from before (when it
 // has one) and its `changed` flag, so the preview stays whole and the next activation tries
-// again; the status bar says so. Returns whether any source was transformed. (Showing the Align
-// toolbars is the window's part.)
+// again; the status bar says so. One without a picture from before that was stopped with Esc
+// leaves the preview waiting (kPreviewWaiting, no box) until a click or the next activation.
+// Returns whether any source was transformed. (Showing the Align toolbars is the window's part.)
 bool retransformChangedSources(
     MergeWorkspace& workspace, Platform& platform, PixelPath path = PixelPath::RowsTwoThreads);
+
+// The status line for a source whose first transformation was stopped.
+std::string sourceWaitingText(int number);
 
 } // namespace tessary

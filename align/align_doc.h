@@ -30,6 +30,9 @@ enum PreviewStatus : int32_t {
     kPreviewUnsupported = 2,
     kPreviewRle = 3,
     kPreviewAborted = 4,
+    // A new source's first transformation was stopped with Esc: it is tried again when the
+    // window is clicked or activated.
+    kPreviewWaiting = 5,
 };
 
 // The Align document: the placement of every source with its layer levels, and the align

@@ -21,8 +21,10 @@ void announce(MergeWorkspace& workspace)
 
 void failMissingSource(MergeWorkspace& workspace, Platform& platform, int status)
 {
-    platform.messageBox(status == kPreviewAborted ? kPreviewAbortedText : kPreviewImpossibleText,
-        MessageIcon::Error, MessageButtons::Ok);
+    // A source stopped on purpose needs no box: the window and the status bar say what to do.
+    if (status != kPreviewWaiting)
+        platform.messageBox(status == kPreviewAborted ? kPreviewAbortedText : kPreviewImpossibleText,
+            MessageIcon::Error, MessageButtons::Ok);
     CAlignDoc& doc = workspace.alignDoc;
     doc.preview = MaskedDib {};
     doc.previewValid = 0;

@@ -21,7 +21,7 @@ inline constexpr const char* kHeightTooSmallText = "Height too small - can't see
 //
 // With fewer than two sources nothing is built (`previewValid` keeps its value). A source
 // without a transformed image makes the rebuild fail: a message (which depends on whether
-// `status` says the user quit with Esc), `previewValid` 0, `previewStatus` = status, layout 0 x 0
+// `status` says the user quit with Esc; none when it is kPreviewWaiting), `previewValid` 0, `previewStatus` = status, layout 0 x 0
 // and the target image discarded. A preview that cannot be allocated gives "Not enough memory
 // to process the source image." and status 1. Observers hear previewRebuilt whenever the call
 // ends, and targetInvalidated when the target was discarded.

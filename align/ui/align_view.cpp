@@ -662,6 +662,13 @@ void CAlignview::stripClicked(StripSide side, StripHit hit)
 void CAlignview::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (doc().previewStatus == kPreviewWaiting) {
+        // The click that the waiting text asks for.
+        retransformChangedSources(workspace_, platform_);
+        copyOutline();
+        update();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         leftButtonDown(at.x(), at.y());
     } else if (event->button() == Qt::RightButton) {

@@ -87,16 +87,38 @@ TEST_F(ActivateAlignView, AStoppedTransformationKeepsThePictureFromBeforeAndIsTr
     EXPECT_FALSE(ws.source(1)->changed);
 }
 
-TEST_F(ActivateAlignView, AStoppedTransformationWithNoPictureFromBeforeReachesThePreviewStatus)
+TEST_F(ActivateAlignView, ANewSourceStoppedOnItsFirstTransformationWaitsToBeTriedAgain)
 {
+    // A source with no transformed picture yet (just loaded) is stopped with Esc: no dead end,
+    // no error box; the window says it waits, and the next activation finishes it.
     ws.targetDoc.transformed[0] = MaskedDib {};
     ws.source(1)->changed = true;
     platform.escapeDownPolls = 1;
     platform.expectMessage("Do you really want to quit ?", MessageAnswer::Yes);
-    platform.expectMessage(kPreviewAbortedText);
     EXPECT_TRUE(retransformChangedSources(ws, platform));
     EXPECT_EQ(ws.alignDoc.previewValid, 0);
-    EXPECT_EQ(ws.alignDoc.previewStatus, kTransformAborted);
+    EXPECT_EQ(ws.alignDoc.previewStatus, kPreviewWaiting);
+    EXPECT_TRUE(ws.source(1)->changed);
+    ASSERT_EQ(platform.statusMessages.size(), 1u);
+    EXPECT_EQ(platform.statusMessages[0], "Transforming source 1 was stopped: click the Align Window to transform it again.");
+
+    EXPECT_TRUE(retransformChangedSources(ws, platform));
+    EXPECT_EQ(ws.alignDoc.previewValid, 1);
+    EXPECT_EQ(ws.alignDoc.previewStatus, kPreviewOk);
+    EXPECT_EQ(ws.targetDoc.transformed[0].width(), 40);
+    EXPECT_FALSE(ws.source(1)->changed);
+}
+
+TEST_F(ActivateAlignView, ANewSourceThatCannotBeTransformedReachesThePreviewStatus)
+{
+    // Not stopped but failed (a picture the transformation refuses): the preview says why.
+    ws.targetDoc.transformed[0] = MaskedDib {};
+    ws.source(1)->image = MaskedDib {};
+    ws.source(1)->changed = true;
+    platform.expectMessage(kPreviewImpossibleText);
+    EXPECT_TRUE(retransformChangedSources(ws, platform));
+    EXPECT_EQ(ws.alignDoc.previewValid, 0);
+    EXPECT_NE(ws.alignDoc.previewStatus, kPreviewWaiting);
 }
 
 TEST_F(ActivateAlignView, GeneratingTheTargetTransformsEditedSourcesFirst)

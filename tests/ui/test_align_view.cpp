@@ -1,6 +1,7 @@
 // The Align view on the real widget: drags, hover texts and flying tips, source selection, the
 // startup tip pages and the painted screens, checked on the model and on grabbed pixels.
 #include "support/placement_columns.h"
+#include "align/activate_align_view.h"
 #include "align/drag_geometry.h"
 #include "align/rebuild_preview.h"
 #include "align/rotate_half_extents.h"
@@ -718,6 +719,36 @@ private slots:
         platform->paneHistory.clear();
         app.mainFrame()->activateChild(app.alignWindow());
         QCOMPARE(transformed("process src: 1"), 0);
+    }
+
+    // A new source whose first transformation is stopped with Esc is no dead end: the window
+    // says it waits, and a click finishes it.
+    void aNewSourceStoppedWithEscWaitsForAClick()
+    {
+        auto platform = makeFakePlatform();
+        MergeWorkspace workspace;
+        CTessaryApp app(*platform, workspace, [](const std::string&) { return false; });
+        app.start({ "tessary" });
+        for (int i = 0; i < 2; ++i) {
+            VIrorozIzi* source = constructSource(workspace);
+            QVERIFY(source && !allocateMaskedDib(60, 80, source->image, 24));
+            source->imageWidth = 80;
+            source->imageHeight = 60;
+            if (i == 1) {
+                platform->escapeDownPolls = 1;
+                platform->expectMessage("Do you really want to quit ?", MessageAnswer::Yes);
+            }
+            showNewSource(workspace, *platform, source->number());
+        }
+        QCOMPARE(workspace.alignDoc.previewStatus, int32_t(kPreviewWaiting));
+        QVERIFY(workspace.source(2)->changed);
+        QCOMPARE(platform->statusMessages.back(), sourceWaitingText(2));
+        CAlignview* view = app.alignWindow()->view();
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 200));
+        QCOMPARE(workspace.alignDoc.previewStatus, int32_t(kPreviewOk));
+        QCOMPARE(workspace.alignDoc.previewValid, 1);
+        QCOMPARE(workspace.targetDoc.transformed[1].width(), 80);
+        QVERIFY(!workspace.source(2)->changed);
     }
 
     // ---- how long a drag step takes (run with TESSARY_ALIGN_TIMING=1)
