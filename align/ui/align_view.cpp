@@ -326,10 +326,16 @@ bool CAlignview::startupTipsEnabled() const
 
 void CAlignview::updateStartupTipButtons()
 {
+    // Once a source is loaded the banner is gone, and its paging goes with it rather than stay
+    // over the preview.
     const bool enabled = startupTipsEnabled();
     for (QPushButton* b : { previousTipButton_, nextTipButton_ })
-        if (b)
+        if (b) {
             b->setEnabled(enabled);
+            b->setVisible(enabled);
+        }
+    if (tipPageBox_)
+        tipPageBox_->setVisible(enabled);
 }
 
 void CAlignview::nextStartupTip()

@@ -72,4 +72,11 @@ void showFlyingTip(flying_tips* tipWindow, const QString& text, int32_t flyingTi
     tipWindow->update();
 }
 
+void closeAllFlyingTips()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* tip = qobject_cast<flying_tips*>(widget))
+            delete tip;
+}
+
 } // namespace tessary

@@ -37,4 +37,8 @@ QFont flyingTipFont();
 // while flying tips are switched off.
 void showFlyingTip(flying_tips* tipWindow, const QString& text, int32_t flyingTipsEnabled);
 
+// Closes every open flying tip (their owners' pointers to them become null), so that a help
+// pop-up has the screen to itself.
+void closeAllFlyingTips();
+
 } // namespace tessary

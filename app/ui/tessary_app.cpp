@@ -11,6 +11,7 @@
 #include "app/ui/app_icon.h"
 #include "app/ui/command_line.h"
 #include "app/ui/data_folder.h"
+#include "app/ui/flying_tips.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/my_tooltip.h"
@@ -92,7 +93,10 @@ void CTessaryApp::start(const QStringList& arguments)
     connect(actions.about, &QAction::triggered, this, &CTessaryApp::aboutCommand);
     connect(actions.helpTopics, &QAction::triggered, this, [this] { showHelp(HelpWindow::kContentsPage); });
     connect(frame_.get(), &MainFrame::helpRequested, this, &CTessaryApp::showHelp);
-    connect(actions.specificHelp, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    connect(actions.specificHelp, &QAction::triggered, this, [] {
+        closeAllFlyingTips();
+        QWhatsThis::enterWhatsThisMode();
+    });
     QCoreApplication::instance()->installEventFilter(this);
     connect(frame_.get(), &MainFrame::filesDropped, this,
         [this](const std::vector<std::string>& paths) { dropFiles(paths); });

@@ -283,6 +283,8 @@ void CDestview::createLoadTargetButton()
 
 void CDestview::generate()
 {
+    // The button's tip has said its piece: it must not stay over the target or a later dialog.
+    closeTip();
     // "Generate the Target"
     generateTargetCommand(workspace_, platform_);
 }

@@ -632,10 +632,15 @@ private slots:
         QCOMPARE(f.view->tipPage(), 6);
         QCOMPARE(f.view->tipPageBox()->text(), QString("page 7"));
 
-        // Once a source is loaded the pages stand still and no banner is drawn.
+        // Once a source is loaded the pages stand still, no banner is drawn and the paging
+        // leaves the view.
+        QVERIFY(f.view->tipPageBox()->isVisible());
         QCOMPARE(f.addSource(40, 30, { 255, 0, 0 }, "one.bmp"), 1);
         QVERIFY(!f.view->nextTipButton()->isEnabled());
         QVERIFY(!f.view->previousTipButton()->isEnabled());
+        QVERIFY(!f.view->nextTipButton()->isVisible());
+        QVERIFY(!f.view->previousTipButton()->isVisible());
+        QVERIFY(!f.view->tipPageBox()->isVisible());
         f.view->previousStartupTip();
         QCOMPARE(f.view->tipPage(), 6);
         shot = f.grab();

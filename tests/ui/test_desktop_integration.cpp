@@ -3,6 +3,7 @@
 // every window carries the program's icon.
 #include "app/ui/app_icon.h"
 #include "app/ui/command_line.h"
+#include "app/ui/flying_tips.h"
 #include "app/ui/help_window.h"
 #include "source_program.h"
 
@@ -125,11 +126,14 @@ private slots:
         QVERIFY(p.addSource(12, 12));
         QAction* specificHelp = p.frame().actions().specificHelp;
         QVERIFY(specificHelp->isEnabled());
+        // A flying tip open at that moment goes: the help pop-up must not land under it.
+        QWidget* view = p.app.alignWindow()->body()->centralWidget();
+        QPointer<flying_tips> tip = new flying_tips(view, QRect(30, 30, 100, 20));
         // A click on the Align view in help mode shows the Align Window's text: the view has
         // none of its own, the window's applies.
         specificHelp->trigger();
         QVERIFY(QWhatsThis::inWhatsThisMode());
-        QWidget* view = p.app.alignWindow()->body()->centralWidget();
+        QVERIFY(tip.isNull());
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, 40));
         QVERIFY(!QWhatsThis::inWhatsThisMode());
         QWidget* shown = nullptr;

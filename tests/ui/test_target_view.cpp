@@ -103,6 +103,16 @@ private slots:
         QTest::mouseMove(t.viewport(), QPoint(420, 300));
         QVERIFY(other.isNull());
 
+        // A click on the button ends the tip's moment: it does not stay over the finished
+        // target until the pointer moves.
+        QTest::mouseMove(t.view().loadTargetButton(), QPoint(20, 20));
+        tip = t.view().openTip();
+        QVERIFY(tip);
+        QTest::mouseClick(t.view().loadTargetButton(), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(tip.isNull());
+        QCOMPARE(t.workspace.targetDoc.generated, 1);
+        markTargetStale(t.workspace);
+
         t.workspace.app.flyingTipsEnabled = 0;
         QTest::mouseMove(t.view().loadTargetButton(), QPoint(20, 20));
         QVERIFY(!t.view().openTip());
