@@ -14,6 +14,7 @@
 #include "app/workspace.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -222,12 +223,30 @@ void MainFrame::createAccelerators()
     }
 }
 
+namespace {
+// A command in several windows' menus has one accessibility entry, made for whichever menu was
+// asked about first (perhaps a source window's, gone since): screen readers would find it
+// nameless or in the wrong menu. Such an entry is dropped, so the menu shown now makes its own.
+void claimAccessibleEntries(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(action);
+        if (!entry)
+            continue;
+        QAccessibleInterface* parent = entry->parent();
+        if (!parent || parent->object() != menu)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(entry));
+    }
+}
+}
+
 void MainFrame::installMenus(const QList<QMenu*>& menus)
 {
     QMenuBar* bar = menuBar();
     for (QAction* action : bar->actions())
         bar->removeAction(action);
     for (QMenu* menu : menus) {
+        claimAccessibleEntries(menu);
         bar->addAction(menu->menuAction());
         // Every window's second menu is Edit.
         if (menu == menus.front())

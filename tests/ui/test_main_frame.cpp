@@ -8,6 +8,7 @@
 #include "merge/ui/dest_child.h"
 #include "ui_fixtures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -170,6 +171,48 @@ private slots:
                         QVERIFY2(action->isEnabled() == working.contains(action->text()),
                             qPrintable(action->text()));
             }
+        }
+    }
+
+    // Screen readers walk the menu bar's menus through the accessibility tree: after any window
+    // switch, and after a source window (with its menus) is gone, every entry of every menu
+    // has its name and belongs to the menu it is shown in.
+    void menuEntriesKeepTheirAccessibleNames()
+    {
+        Program p;
+        p.openFiles(2);
+        const auto checkMenus = [&] {
+            for (QAction* title : p.frame().menuBar()->actions()) {
+                QMenu* menu = title->menu();
+                QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+                QVERIFY(list);
+                int named = 0;
+                for (int i = 0; i < list->childCount(); ++i) {
+                    QAccessibleInterface* entry = list->child(i);
+                    QVERIFY(entry && entry->isValid());
+                    const auto* action = qobject_cast<QAction*>(entry->object());
+                    if (!action || action->isSeparator() || !action->isVisible())
+                        continue;
+                    QVERIFY2(!entry->text(QAccessible::Name).isEmpty(), qPrintable(title->text()));
+                    QVERIFY2(entry->parent() && entry->parent()->object() == menu, qPrintable(entry->text(QAccessible::Name)));
+                    ++named;
+                }
+                QVERIFY(named > 0);
+            }
+        };
+        ChildWindow* const windows[] = { p.app.alignWindow(), p.sourceWindow(1), p.app.targetWindow(),
+            p.sourceWindow(2), p.app.alignWindow() };
+        for (ChildWindow* window : windows) {
+            p.frame().activateChild(window);
+            checkMenus();
+        }
+        p.frame().activateChild(p.sourceWindow(2));
+        checkMenus();
+        p.sourceWindow(1)->close();
+        QApplication::processEvents();
+        for (ChildWindow* window : std::initializer_list<ChildWindow*> { p.app.targetWindow(), p.sourceWindow(1) }) {
+            p.frame().activateChild(window);
+            checkMenus();
         }
     }
 
