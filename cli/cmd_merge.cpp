@@ -1,7 +1,7 @@
 // tessary-cli merge LAYOUT.json -o OUT [--quiet]: the road of one merge without windows. Each
 // source file is loaded as the program loads a source (the next one while the last one is
 // prepared) and placed, the target is generated with the layout's merge settings, and it is
-// saved through the program's writers in the format named by OUT's last three characters.
+// saved through the program's writers in the format OUT's ending names.
 // Nothing needs the transformed sources afterwards, so the merge transforms each source's rows
 // as it reads them instead of holding whole transformed images; a BMP target is generated
 // straight into the file it is saved as.

@@ -17,10 +17,12 @@ Commands:
   info FILE                      size, depth, format, orientation and colour profile of an
                                  image file
   convert IN OUT                 load IN as Tessary loads a source, save OUT in the format
-                                 named by OUT's last three characters
+                                 OUT's ending names (bmp, jpg, jpeg, jpe, png, tif, tiff,
+                                 tga, pcx)
   merge LAYOUT.json -o OUT [--quiet]
                                  merge the sources a layout file places into OUT
-  batch LAYOUT.json INPUT_DIR -o OUTPUT_DIR [--position RULE[,RULE...]] [--quiet]
+  batch LAYOUT.json INPUT_DIR -o OUTPUT_DIR [--position RULE[,RULE...]] [--strip-metadata]
+        [--quiet]
                                  watermark every image of INPUT_DIR with the layout's
                                  first source, results into OUTPUT_DIR
   adjust IN OUT OPERATION [OPTIONS] [--quiet]
