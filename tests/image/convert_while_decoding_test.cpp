@@ -88,8 +88,9 @@ TEST(ConvertWhileDecoding, StopsCleanlyWhenDecodingFails)
         ConvertWhileDecoding colour;
         CxImage image;
         image.SetDecodedRowsObserver(&colour);
-        const bool decoded = image.Decode(cut.data(), cut.size(), CXIMAGE_FORMAT_JPG);
-        EXPECT_FALSE(decoded && image.GetIccState() != IccState::Converted);
+        // A file cut short inside its scan is refused, whatever rows were converted by then.
+        EXPECT_FALSE(image.Decode(cut.data(), cut.size(), CXIMAGE_FORMAT_JPG));
+        EXPECT_FALSE(image.IsValid());
         // The same observer serves the next picture.
         CxImage next;
         next.SetDecodedRowsObserver(&colour);
