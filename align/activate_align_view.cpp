@@ -11,11 +11,6 @@
 
 namespace tessary {
 
-std::string sourceWaitingText(int number)
-{
-    return "Transforming source " + std::to_string(number) + " was stopped: click the Align Window to transform it again.";
-}
-
 bool retransformChangedSources(MergeWorkspace& workspace, Platform& platform, PixelPath path)
 {
     // One busy state for all of them: nothing the user does can come between two sources.
@@ -25,7 +20,6 @@ bool retransformChangedSources(MergeWorkspace& workspace, Platform& platform, Pi
     int status = 0;
     int stopped = 0;
     int stoppedResult = 0;
-    int waiting = 0;
     for (int number = 1; number <= count; ++number) {
         VIrorozIzi* source = workspace.source(number);
         if (!source || !source->changed)
@@ -38,14 +32,9 @@ bool retransformChangedSources(MergeWorkspace& workspace, Platform& platform, Pi
         if (result == kTransformDone)
             continue;
         if (before.empty()) {
-            // Nothing to show in its place. Stopped on purpose, it waits to be tried again;
-            // otherwise the preview says the source is missing.
-            if (result == kTransformAborted) {
-                source->changed = true;
-                waiting = number;
-            } else {
-                status = result;
-            }
+            // Nothing to show in its place: the preview says the source is missing, or waits
+            // for it when it was stopped.
+            status = result;
             continue;
         }
         // The picture from before stays in the Align Window; the source is tried again when
@@ -58,11 +47,9 @@ bool retransformChangedSources(MergeWorkspace& workspace, Platform& platform, Pi
     }
     if (!any)
         return false;
-    rebuildPreview(workspace, platform, status == 0 && waiting ? kPreviewWaiting : status, path);
+    rebuildPreview(workspace, platform, status, path);
     markTargetStale(workspace);
-    if (waiting)
-        platform.showStatusMessage(sourceWaitingText(waiting));
-    else if (stopped)
+    if (stopped)
         platform.showStatusMessage("Transforming source " + std::to_string(stopped)
             + (stoppedResult == kTransformAborted ? " was stopped" : " could not be done")
             + ": the Align Window shows it as it was before its last change.");

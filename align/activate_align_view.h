@@ -1,8 +1,6 @@
 #pragma once
 #include "merge/pixel_path.h"
 
-#include <string>
-
 namespace tessary {
 
 class MergeWorkspace;
@@ -14,12 +12,9 @@ class Platform;
 // whose transformation fails or is stopped keeps its transformed picture from before (when it
 // has one) and its `changed` flag, so the preview stays whole and the next activation tries
 // again; the status bar says so. One without a picture from before that was stopped with Esc
-// leaves the preview waiting (kPreviewWaiting, no box) until a click or the next activation.
-// Returns whether any source was transformed. (Showing the Align toolbars is the window's part.)
+// leaves the preview waiting for it (see rebuildPreview). Returns whether any source was
+// transformed. (Showing the Align toolbars is the window's part.)
 bool retransformChangedSources(
     MergeWorkspace& workspace, Platform& platform, PixelPath path = PixelPath::RowsTwoThreads);
-
-// The status line for a source whose first transformation was stopped.
-std::string sourceWaitingText(int number);
 
 } // namespace tessary

@@ -30,8 +30,8 @@ enum PreviewStatus : int32_t {
     kPreviewUnsupported = 2,
     kPreviewRle = 3,
     kPreviewAborted = 4,
-    // A new source's first transformation was stopped with Esc: it is tried again when the
-    // window is clicked or activated.
+    // A source's transformation was stopped with Esc and it has no picture from before: it is
+    // tried again when the window is clicked or activated.
     kPreviewWaiting = 5,
 };
 

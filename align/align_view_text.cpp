@@ -102,7 +102,7 @@ std::vector<std::string> previewStatusLines(int32_t previewStatus)
         return { "Quit preview image generation.",
             "The only option now is to delete one or more source images and start over." };
     case 5:
-        return { "Transforming a new source image was stopped before it was done.",
+        return { "Transforming a source image was stopped before it was done.",
             "Click here to transform it again, or close that source image." };
     default:
         return { "The Align preview image is not available." };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace tessary {
 
@@ -19,12 +20,35 @@ void announce(MergeWorkspace& workspace)
     workspace.notify([](WorkspaceObserver& o) { o.previewRebuilt(); });
 }
 
-void failMissingSource(MergeWorkspace& workspace, Platform& platform, int status)
+// Every source without a transformed picture is waiting for one (stopped with Esc, it is tried
+// again): then there is no error to report, only the wait. `first` is the first such source.
+bool onlyWaiting(MergeWorkspace& workspace, int32_t count, int& first)
 {
+    first = 0;
+    for (int32_t j = count; j >= 1; --j) {
+        const VIrorozIzi* source = workspace.source(j);
+        if (!workspace.targetDoc.transformed[size_t(j - 1)].empty())
+            continue;
+        if (!source || !source->changed)
+            return false;
+        first = j;
+    }
+    return first != 0;
+}
+
+void failMissingSource(MergeWorkspace& workspace, Platform& platform, int status, int32_t count)
+{
+    int waiting = 0;
+    const bool stopped = (status == kPreviewOk || status == kPreviewAborted) && onlyWaiting(workspace, count, waiting);
     // A source stopped on purpose needs no box: the window and the status bar say what to do.
-    if (status != kPreviewWaiting)
+    if (stopped) {
+        status = kPreviewWaiting;
+        platform.showStatusMessage(
+            "Transforming source " + std::to_string(waiting) + " was stopped: click the Align Window to transform it again.");
+    } else {
         platform.messageBox(status == kPreviewAborted ? kPreviewAbortedText : kPreviewImpossibleText,
             MessageIcon::Error, MessageButtons::Ok);
+    }
     CAlignDoc& doc = workspace.alignDoc;
     doc.preview = MaskedDib {};
     doc.previewValid = 0;
@@ -54,7 +78,7 @@ void rebuildPreview(MergeWorkspace& workspace, Platform& platform, int status, P
     PerPlace<MaskedDib>& transformed = workspace.targetDoc.transformed;
     for (int32_t j = 0; j < count; ++j) {
         if (!workspace.documents[size_t(j)] || transformed[size_t(j)].empty()) {
-            failMissingSource(workspace, platform, status);
+            failMissingSource(workspace, platform, status, count);
             return;
         }
     }

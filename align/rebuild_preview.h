@@ -20,8 +20,11 @@ inline constexpr const char* kHeightTooSmallText = "Height too small - can't see
 // `noOverlap`. `status` is the result of the source transformation that preceded the call, or 0.
 //
 // With fewer than two sources nothing is built (`previewValid` keeps its value). A source
-// without a transformed image makes the rebuild fail: a message (which depends on whether
-// `status` says the user quit with Esc; none when it is kPreviewWaiting), `previewValid` 0, `previewStatus` = status, layout 0 x 0
+// without a transformed image makes the rebuild fail. When every such source is waiting for
+// its transformation (`changed`: it was stopped with Esc) and `status` is 0 or says the user
+// quit, that is no error: no box, a status line naming the first of them, and `previewStatus`
+// kPreviewWaiting, until a click or an activation transforms them. Otherwise a message (which
+// depends on whether `status` says the user quit with Esc), `previewValid` 0, `previewStatus` = status, layout 0 x 0
 // and the target image discarded. A preview that cannot be allocated gives "Not enough memory
 // to process the source image." and status 1. Observers hear previewRebuilt whenever the call
 // ends, and targetInvalidated when the target was discarded.

@@ -151,6 +151,8 @@ int transformSource(MergeWorkspace& workspace, Platform& platform, int number, P
         operation.showProgress(100, kProgressDone);
         break;
     case kTransformAborted:
+        // It has no transformed picture now: it waits to be transformed again.
+        doc->changed = true;
         doc->processedOk = false;
         operation.showProgress(100, kProgressDone);
         break;

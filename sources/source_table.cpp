@@ -1,6 +1,5 @@
 #include "sources/source_table.h"
 
-#include "align/activate_align_view.h"
 #include "align/mark_target_stale.h"
 #include "align/normalise_positions.h"
 #include "align/rebuild_preview.h"
@@ -79,16 +78,10 @@ int showNewSource(MergeWorkspace& workspace, Platform& platform, int number, Pix
     const int result = transformSource(workspace, platform, number, path);
     if (result == kTransformDone)
         selectSource(workspace, number);
-    // Stopped with Esc, it waits: a click on the Align Window or its next activation finishes it.
-    const bool stopped = result == kTransformAborted && workspace.source(number);
-    if (stopped)
-        workspace.source(number)->changed = true;
     if (workspace.sourceCount >= 2) {
-        rebuildPreview(workspace, platform, stopped ? int(kPreviewWaiting) : result, path);
+        rebuildPreview(workspace, platform, result, path);
         markTargetStale(workspace);
     }
-    if (stopped)
-        platform.showStatusMessage(sourceWaitingText(number));
     return result;
 }
 

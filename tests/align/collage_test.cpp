@@ -170,12 +170,15 @@ TEST_F(Collage, CancelKeepsGoingAfterAFailureAndReportsTheFirst)
     // Esc held through the first transformation, answered "Yes": it is abandoned.
     p.platform.escapeDownPolls = 1;
     p.platform.expectMessage("Do you really want to quit ?", MessageAnswer::Yes);
-    p.platform.expectMessage(kPreviewAbortedText);
     EXPECT_EQ(restorePlacements(p.ws, p.platform, saved), kTransformAborted);
     // The later sources were transformed back all the same.
     EXPECT_EQ(p.transformed(2).width(), 120);
     EXPECT_EQ(p.transformed(3).width(), 200);
     EXPECT_EQ(testing::column(doc.placement, &Placement::scaleX), testing::column(saved.placement, &Placement::scaleX));
+    // The stopped one waits to be transformed again: no dead end, no error box.
+    EXPECT_EQ(doc.previewStatus, kPreviewWaiting);
+    EXPECT_TRUE(p.ws.source(1)->changed);
+    EXPECT_EQ(p.platform.statusMessages.back(), "Transforming source 1 was stopped: click the Align Window to transform it again.");
 }
 
 TEST_F(Collage, AStoppedApplyTakesTheWholeCollageBackAsCancelDoes)

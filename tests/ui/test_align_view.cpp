@@ -747,7 +747,8 @@ private slots:
         }
         QCOMPARE(workspace.alignDoc.previewStatus, int32_t(kPreviewWaiting));
         QVERIFY(workspace.source(2)->changed);
-        QCOMPARE(platform->statusMessages.back(), sourceWaitingText(2));
+        QCOMPARE(platform->statusMessages.back(),
+            std::string("Transforming source 2 was stopped: click the Align Window to transform it again."));
         CAlignview* view = app.alignWindow()->view();
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 200));
         QCOMPARE(workspace.alignDoc.previewStatus, int32_t(kPreviewOk));
