@@ -4,6 +4,7 @@
 #include "align/placement_commands.h"
 #include "align/ui/swap_sources.h"
 #include "app/edit_path.h"
+#include "merge/target_commands.h"
 #include "merge/transform_source.h"
 #include "mouse_events.h"
 #include "source_program.h"
@@ -127,6 +128,9 @@ private slots:
         QCOMPARE(p.workspace.targetDoc.transformed[1].height(), 480);
         QCOMPARE(p.place(1), (ViewPoint { 0, 80 }));
         QCOMPARE(p.place(2), (ViewPoint { 650 + 200, 0 }));
+        QVERIFY(generateTargetCommand(p.workspace, *p.platform));
+        QCOMPARE(p.workspace.targetDoc.targetImage->width(), 650 + 200 + 240);
+        QCOMPARE(p.workspace.targetDoc.targetImage->height(), 480);
 
         // The next opening starts from the choices applied last; the cell size from its default.
         p.command()->trigger();
