@@ -26,7 +26,7 @@ inline const std::string kCollageColumns = "Collage Columns";
 inline const std::string kCollageGapX = "Collage Gap X";
 inline const std::string kCollageGapY = "Collage Gap Y";
 inline const std::string kCollageKeepProportions = "Collage Keep Proportions";
-// The Batch Merging dialog between openings: its position ("x y" on the screen), its eight
+// The Batch Merging dialog between openings: its place (Qt's window geometry, base64), its eight
 // boxes (kBatchOptionBits), the merge type Blend chose and the folder results last went to.
 inline const std::string kBatchPosition = "Batch Position";
 inline const std::string kBatchOptions = "Batch Options";

@@ -11,13 +11,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tessary {
@@ -132,13 +130,10 @@ void batch_merge::restoreChoices()
         boxes_[size_t(i)]->setChecked(options_[size_t(i)]);
     batchMergeType_ = kBatchMergeTypeRange.clamp(
         platform_.getSettingInt(settings::kSection, settings::kBatchMergeType, kBatchMergeTypeRange.start));
-    // Where it was last closed, unless that is on no screen now.
-    const QStringList at = QString::fromStdString(platform_.getSettingText(settings::kSection, settings::kBatchPosition, ""))
-                               .split(' ', Qt::SkipEmptyParts);
-    bool okX = false, okY = false;
-    const QPoint position(at.value(0).toInt(&okX), at.value(1).toInt(&okY));
-    if (at.size() == 2 && okX && okY && QGuiApplication::screenAt(position))
-        move(position);
+    // Where it was last closed; Qt's own record counts the window frame the same way on both
+    // sides and brings a place on no screen now back onto one.
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(
+        platform_.getSettingText(settings::kSection, settings::kBatchPosition, ""))));
 }
 
 void batch_merge::done(int result)
@@ -146,8 +141,7 @@ void batch_merge::done(int result)
     // Esc and the title bar's close button wait for a run to end, as OK does.
     if (running_)
         return;
-    platform_.setSettingText(
-        settings::kSection, settings::kBatchPosition, QString("%1 %2").arg(x()).arg(y()).toStdString());
+    platform_.setSettingText(settings::kSection, settings::kBatchPosition, saveGeometry().toBase64().toStdString());
     QDialog::done(result);
 }
 
