@@ -26,11 +26,10 @@ public:
 
     int sourceNumber() const override { return sourceNumber_ ? sourceNumber_() : -1; }
     QToolBar* toolBar() const { return toolBar_; }
-    // A source changed in its window asks "Close source N? The changes made in its window will
-    // be lost." first; No keeps it open.
     // Run once when the window accepts a request to close (close box or "Close this Source
     // Image"), before it goes: the source leaves its place. Not run while the main frame
-    // itself is closing.
+    // itself is closing. A source changed in its window asks "Close source N? The changes made
+    // in its window will be lost." first; No keeps it open.
     void setClosingHandler(std::function<void()> handler) { closingHandler_ = std::move(handler); }
     // A close the user has already agreed to (closing every source for an arrangement or the
     // target copy): no question about changes made in the window.
