@@ -40,6 +40,18 @@ double collageScale(int32_t original, int32_t cell)
     return scale;
 }
 
+CollageFit collageFit(int32_t width, int32_t height, const CollageSettings& settings)
+{
+    const int64_t cw = settings.cellWidth, ch = settings.cellHeight;
+    if (!settings.keepProportions || width <= 0 || height <= 0)
+        return { settings.cellWidth, settings.cellHeight };
+    // The side that fills the cell is the one with the smaller ratio of cell to picture; the
+    // other is rounded to the nearest pixel.
+    if (int64_t(width) * ch >= int64_t(height) * cw)
+        return { settings.cellWidth, int32_t(std::max<int64_t>(1, (2 * height * cw + width) / (2 * int64_t(width)))) };
+    return { int32_t(std::max<int64_t>(1, (2 * width * ch + height) / (2 * int64_t(height)))), settings.cellHeight };
+}
+
 int32_t collageColumns(int32_t typed, int32_t sourceCount, bool& tooMany)
 {
     tooMany = typed > sourceCount;
@@ -48,8 +60,8 @@ int32_t collageColumns(int32_t typed, int32_t sourceCount, bool& tooMany)
     return std::max(typed, 1);
 }
 
-void layOutCollage(
-    CAlignDoc& doc, int32_t sourceCount, const CollageOrder& order, const CollageSettings& settings)
+void layOutCollage(CAlignDoc& doc, int32_t sourceCount, const CollageOrder& order, const CollageSettings& settings,
+    const PerPlace<CollageFit>& fitted)
 {
     const int32_t columns = std::max(settings.columns, 1);
     const int32_t count = std::min(sourceCount, kMaxSources);
@@ -58,9 +70,13 @@ void layOutCollage(
         const int32_t index = order[size_t(j)];
         if (row >= kCollageRowsMax || index < 0 || index >= count)
             continue;
+        // A picture smaller than its cell lies in its middle (an unknown size fills the cell).
+        const CollageFit fit = fitted[size_t(index)];
+        const int32_t insetX = fit.width > 0 ? (settings.cellWidth - fit.width) / 2 : 0;
+        const int32_t insetY = fit.height > 0 ? (settings.cellHeight - fit.height) / 2 : 0;
         // posY counts upward: each row lies one cell lower; normalising brings the last to 0.
-        doc.placement[size_t(index)].posX = column * (settings.cellWidth + settings.gapX);
-        doc.placement[size_t(index)].posY = -row * (settings.cellHeight + settings.gapY);
+        doc.placement[size_t(index)].posX = column * (settings.cellWidth + settings.gapX) + insetX;
+        doc.placement[size_t(index)].posY = -row * (settings.cellHeight + settings.gapY) + insetY;
     }
     normalisePositions(doc, sourceCount);
 }
@@ -69,6 +85,7 @@ int applyCollage(MergeWorkspace& workspace, Platform& platform, const CollageOrd
     const CollageSettings& settings, const SavedPlacements& saved)
 {
     CAlignDoc& doc = workspace.alignDoc;
+    PerPlace<CollageFit> fitted {};
     for (int32_t n = 1; n <= workspace.sourceCount; ++n) {
         const VIrorozIzi* source = workspace.source(n);
         if (!source)
@@ -77,8 +94,10 @@ int applyCollage(MergeWorkspace& workspace, Platform& platform, const CollageOrd
         if (size.width <= 0 || size.height <= 0)
             continue;
         const auto i = size_t(n - 1);
-        const double sx = collageScale(size.width, settings.cellWidth);
-        const double sy = collageScale(size.height, settings.cellHeight);
+        const CollageFit fit = collageFit(size.width, size.height, settings);
+        fitted[i] = fit;
+        const double sx = collageScale(size.width, fit.width);
+        const double sy = collageScale(size.height, fit.height);
         const bool changed = sx != doc.placement[i].scaleX || sy != doc.placement[i].scaleY
             || workspace.targetDoc.transformed[i].empty();
         doc.placement[i].scaleX = sx;
@@ -92,7 +111,7 @@ int applyCollage(MergeWorkspace& workspace, Platform& platform, const CollageOrd
             return result;
         }
     }
-    layOutCollage(doc, workspace.sourceCount, order, settings);
+    layOutCollage(doc, workspace.sourceCount, order, settings, fitted);
     rebuildPreview(workspace, platform, 0);
     markTargetStale(workspace);
     return 0;

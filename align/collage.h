@@ -1,5 +1,6 @@
 #pragma once
 #include "align/align_doc.h"
+#include "app/setting_range.h"
 #include "app/workspace_values.h"
 
 #include <array>
@@ -27,7 +28,24 @@ struct CollageSettings {
     int32_t gapY = 0;
     int32_t cellWidth = 640;
     int32_t cellHeight = 480;
+    // Each picture keeps its proportions, as large as fits inside the cell and centred in it;
+    // otherwise it is stretched to fill the cell.
+    bool keepProportions = false;
 };
+
+// The dialog's choices remembered between openings (settings "Collage Columns", "Collage Gap
+// X", "Collage Gap Y", "Collage Keep Proportions"); the cell size starts at its default.
+inline constexpr SettingRange kCollageColumnsRange { 1, kCollageColumnsMax, 1 };
+inline constexpr SettingRange kCollageGapRange { 0, kCollageGapMax, 0 };
+inline constexpr SettingRange kCollageKeepProportionsRange { 0, 1, 0 };
+
+// The size in pixels a picture of `width` x `height` takes in a cell (both at least 1).
+struct CollageFit {
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const CollageFit&, const CollageFit&) = default;
+};
+CollageFit collageFit(int32_t width, int32_t height, const CollageSettings& settings);
 
 // Cell j of the grid holds source index order[j] (0-based).
 using CollageOrder = std::array<int32_t, kMaxSources>;
@@ -43,9 +61,10 @@ double collageScale(int32_t original, int32_t cell);
 // The columns field as typed, brought into 1..sourceCount; `tooMany` says the message is due.
 int32_t collageColumns(int32_t typed, int32_t sourceCount, bool& tooMany);
 
-// The positions of the grid (at most 20 rows), normalised.
-void layOutCollage(
-    CAlignDoc& doc, int32_t sourceCount, const CollageOrder& order, const CollageSettings& settings);
+// The positions of the grid (at most 20 rows), normalised. `fitted` gives each source index's
+// size in its cell: a picture smaller than the cell is centred in it.
+void layOutCollage(CAlignDoc& doc, int32_t sourceCount, const CollageOrder& order, const CollageSettings& settings,
+    const PerPlace<CollageFit>& fitted = {});
 
 // Every slot's placement as the dialog found it, for Cancel.
 struct SavedPlacements {

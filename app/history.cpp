@@ -9,6 +9,8 @@ void History::record(std::unique_ptr<EditStep> step)
     if (!step)
         return;
     steps_.resize(done_);
+    if (step->changesArrangement())
+        ++arrangementChanges_;
     steps_.push_back(std::move(step));
     done_ = steps_.size();
     keepWithinBudget();
@@ -29,6 +31,8 @@ bool History::undo(MergeWorkspace& workspace, Platform& platform)
     if (!canUndo() || !steps_[done_ - 1]->undo(workspace, platform))
         return false;
     --done_;
+    if (steps_[done_]->changesArrangement())
+        ++arrangementChanges_;
     return true;
 }
 
@@ -36,6 +40,8 @@ bool History::redo(MergeWorkspace& workspace, Platform& platform)
 {
     if (!canRedo() || !steps_[done_]->redo(workspace, platform))
         return false;
+    if (steps_[done_]->changesArrangement())
+        ++arrangementChanges_;
     ++done_;
     return true;
 }

@@ -24,6 +24,8 @@ public:
     virtual bool redo(MergeWorkspace& workspace, Platform& platform) = 0;
     // Bytes of images the step keeps (the memory budget counts these).
     virtual size_t imageBytes() const { return 0; }
+    // Whether the step changes what an arrangement file keeps (placements, merge settings).
+    virtual bool changesArrangement() const { return false; }
 
     // Source `number` (1..8) was closed and the later ones moved down. False when the step
     // was about that source only and has nothing left to undo.
@@ -66,6 +68,9 @@ public:
     size_t imageBudget() const { return budget_; }
     size_t imageBytes() const;
     size_t size() const { return steps_.size(); }
+    // How many times a step that changes the arrangement was recorded, undone or redone in
+    // this run: a file that kept the arrangement at one count may not keep it at another.
+    uint64_t arrangementChanges() const { return arrangementChanges_; }
     // How many image steps went to keep within the budget since this was last asked; the
     // windows say so in the status bar.
     int takeDroppedImageSteps();
@@ -78,6 +83,7 @@ private:
     size_t done_ = 0;
     size_t budget_ = kDefaultImageBudget;
     int dropped_ = 0;
+    uint64_t arrangementChanges_ = 0;
 };
 
 } // namespace tessary

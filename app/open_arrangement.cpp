@@ -8,6 +8,7 @@
 #include "app/platform.h"
 #include "app/save_arrangement.h"
 #include "app/source_opening.h"
+#include "app/unsaved_work.h"
 #include "app/workspace.h"
 #include "sources/source_doc.h"
 
@@ -109,6 +110,7 @@ bool openArrangement(
     // A new arrangement starts a new history: no step before it applies to these sources.
     workspace.history.clear();
     workspace.notify([](WorkspaceObserver& o) { o.historyChanged(); });
+    markArrangementKept(workspace);
     if (!leftOut.empty())
         platform.messageBox(kSourcesLeftOut + leftOut, MessageIcon::Warning, MessageButtons::Ok);
     return true;

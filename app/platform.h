@@ -9,8 +9,9 @@
 namespace tessary {
 
 enum class MessageIcon { Plain, Error, Question, Information, Warning };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+// ExitAnywayCancel: "Exit anyway" and "Cancel", Cancel the default.
+enum class MessageButtons { Ok, YesNo, ExitAnywayCancel };
+enum class MessageAnswer { Ok, Yes, No, ExitAnyway, Cancel };
 
 // A font as the program describes it (the fields of a Windows LOGFONT).
 struct LogFont {

@@ -3,6 +3,7 @@
 #include "app/arrangement.h"
 #include "app/platform.h"
 #include "app/settings.h"
+#include "app/unsaved_work.h"
 #include "app/workspace.h"
 #include "output/write_image_file.h"
 #include "sources/source_doc.h"
@@ -110,7 +111,7 @@ void rememberArrangementFolder(Platform& platform, const std::string& path)
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
 }
 
-bool saveArrangementCommand(const MergeWorkspace& workspace, Platform& platform)
+bool saveArrangementCommand(MergeWorkspace& workspace, Platform& platform)
 {
     if (workspace.sourceCount == 0) {
         platform.messageBox("There are no sources to save.", MessageIcon::Error, MessageButtons::Ok);
@@ -148,6 +149,7 @@ bool saveArrangementCommand(const MergeWorkspace& workspace, Platform& platform)
         platform.messageBox(error, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    markArrangementKept(workspace);
     std::string notKept;
     for (const auto& doc : workspace.documents)
         if (doc && doc->editedInWindow

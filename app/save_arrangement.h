@@ -29,7 +29,8 @@ void rememberArrangementFolder(Platform& platform, const std::string& path);
 // that is itself a source of the arrangement (another free name is chosen), and over any other
 // file only after one question naming them all. A failure is said in
 // a message and the arrangement is not written. File and text sources changed in their windows
-// are named afterwards: the arrangement does not keep those changes. True when it was written.
-bool saveArrangementCommand(const MergeWorkspace& workspace, Platform& platform);
+// are named afterwards: the arrangement does not keep those changes. True when it was written;
+// the workspace then remembers what the file keeps.
+bool saveArrangementCommand(MergeWorkspace& workspace, Platform& platform);
 
 } // namespace tessary

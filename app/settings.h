@@ -21,6 +21,17 @@ inline const std::string kFileTransparency = "Use File Transparency";
 // whether Batch Merging keeps each picture's own.
 inline const std::string kKeepMetadata = "Keep Metadata";
 inline const std::string kBatchKeepMetadata = "Batch Keep Metadata";
+// The Collage dialog's columns, gaps and "Keep each picture's proportions" (align/collage.h).
+inline const std::string kCollageColumns = "Collage Columns";
+inline const std::string kCollageGapX = "Collage Gap X";
+inline const std::string kCollageGapY = "Collage Gap Y";
+inline const std::string kCollageKeepProportions = "Collage Keep Proportions";
+// The Batch Merging dialog between openings: its place (Qt's window geometry, base64), its eight
+// boxes (kBatchOptionBits), the merge type Blend chose and the folder results last went to.
+inline const std::string kBatchPosition = "Batch Position";
+inline const std::string kBatchOptions = "Batch Options";
+inline const std::string kBatchMergeType = "Batch Merge Type";
+inline const std::string kBatchTargetFolder = "Batch Target Folder";
 inline const std::string kRecentFileSection = "Recent File List";
 
 } // namespace tessary::settings

@@ -3,6 +3,7 @@
 #include "app/history.h"
 #include "app/notifications.h"
 #include "app/places.h"
+#include "app/unsaved_work.h"
 #include "image/masked_dib.h"
 #include "merge/target_doc.h"
 #include "output/print_settings.h"
@@ -95,6 +96,8 @@ public:
 
     // ---- the steps a user can undo and redo (app/edit_path.h records them)
     History history;
+    // What the last Save As and Save or Open Arrangement kept (app/unsaved_work.h).
+    KeptWork keptWork;
 
     // ---- notifications
     void addObserver(WorkspaceObserver* observer);

@@ -47,6 +47,26 @@ void setBatchOption(BatchOptions& options, BatchOption option, bool checked)
     options[size_t(option)] = checked;
 }
 
+int32_t batchOptionBits(const BatchOptions& options)
+{
+    int32_t bits = 0;
+    for (int i = 0; i < kBatchOptionCount; ++i)
+        if (options[size_t(i)])
+            bits |= 1 << i;
+    return bits;
+}
+
+BatchOptions batchOptionsFromBits(int32_t bits)
+{
+    BatchOptions options {};
+    if (!kBatchOptionBits.contains(bits))
+        return options;
+    for (int i = 0; i < kBatchOptionCount; ++i)
+        if (bits & (1 << i))
+            setBatchOption(options, BatchOption(i), true);
+    return options;
+}
+
 BatchScale batchWatermarkScale(
     const BatchOptions& options, const SavedWatermark& saved, Size original, Size file)
 {

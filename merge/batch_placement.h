@@ -1,4 +1,6 @@
 #pragma once
+#include "app/setting_range.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,6 +26,13 @@ using BatchOptions = std::array<bool, kBatchOptionCount>;
 // one vertical rule (centre, top, bottom) combine; "Stretch to fit image" and "as set in
 // Align Window" stand alone. Unchecking clears nothing.
 void setBatchOption(BatchOptions& options, BatchOption option, bool checked);
+
+// The boxes as the settings keep them between openings ("Batch Options"): bit i is box i.
+// Read back through setBatchOption, so that stored bits no dialog could have set (two
+// horizontal rules, say) come out as a combination the boxes allow.
+inline constexpr SettingRange kBatchOptionBits { 0, (1 << kBatchOptionCount) - 1, 0 };
+int32_t batchOptionBits(const BatchOptions& options);
+BatchOptions batchOptionsFromBits(int32_t bits);
 
 // The watermark's placement in the Align Window when the run starts, with source 2's position.
 struct SavedWatermark {

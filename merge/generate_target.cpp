@@ -9,6 +9,7 @@
 #include "merge/progress_colours.h"
 #include "merge/row_transformer.h"
 #include "merge/unmasked_image.h"
+#include "merge/view_fit.h"
 
 #include <algorithm>
 #include <new>
@@ -16,12 +17,6 @@
 namespace tessary {
 
 namespace {
-// size x percent / 100 in 64 bits, kept within 32 bits.
-int32_t viewSize(int64_t size, int32_t percent)
-{
-    return int32_t(std::clamp<int64_t>(size * percent / 100, INT32_MIN, INT32_MAX));
-}
-
 // A side that may exceed 32 bits, reduced to one that still fails the allocation.
 int32_t sideForAllocation(int64_t side)
 {

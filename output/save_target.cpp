@@ -2,6 +2,7 @@
 
 #include "app/platform.h"
 #include "app/settings.h"
+#include "app/unsaved_work.h"
 #include "app/workspace.h"
 #include "image/atomic_file.h"
 #include "image/file_formats.h"
@@ -75,6 +76,8 @@ bool saveTiles(MergeWorkspace& workspace, Platform& platform, const SaveName& na
                 ++written;
         }
     target.zoneSelected = 0;
+    if (written == files.size())
+        markTargetSaved(workspace);
     // A save that worked says so where it does not stand in the way.
     if (written > 0)
         platform.showStatusMessage("Saved " + std::to_string(written) + " of " + std::to_string(files.size())
@@ -167,7 +170,8 @@ bool saveTargetAs(MergeWorkspace& workspace, Platform& platform)
         return saveTiles(workspace, platform, name, chosen->path, metadata);
     if (!mayReplaceFiles(platform, { name.path() }, chosen->path))
         return false;
-    writeTargetFile(workspace, platform, name.path(), metadata);
+    if (writeTargetFile(workspace, platform, name.path(), metadata) && workspace.targetDoc.zoneSelected != 1)
+        markTargetSaved(workspace);
     return true;
 }
 

@@ -3,10 +3,12 @@
 #include "align/ui/integer_edit.h"
 #include "align/ui/swap_sources.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "app/ui/child_window.h"
 #include "app/ui/main_frame.h"
 #include "app/workspace.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tessary {
 
@@ -25,6 +28,28 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int32_t value)
     edit->setObjectName(name);
     edit->setMaximumWidth(70);
     return edit;
+}
+
+// The choices the dialog was last applied with; columns no more than the sources loaded.
+CollageSettings rememberedSettings(Platform& platform, int32_t sourceCount)
+{
+    const auto read = [&](const std::string& name, const SettingRange& range) {
+        return range.clamp(platform.getSettingInt(settings::kSection, name, range.start));
+    };
+    CollageSettings s;
+    s.columns = std::min(read(settings::kCollageColumns, kCollageColumnsRange), std::max(sourceCount, 1));
+    s.gapX = read(settings::kCollageGapX, kCollageGapRange);
+    s.gapY = read(settings::kCollageGapY, kCollageGapRange);
+    s.keepProportions = read(settings::kCollageKeepProportions, kCollageKeepProportionsRange) == 1;
+    return s;
+}
+
+void remember(Platform& platform, const CollageSettings& s)
+{
+    platform.setSettingInt(settings::kSection, settings::kCollageColumns, s.columns);
+    platform.setSettingInt(settings::kSection, settings::kCollageGapX, s.gapX);
+    platform.setSettingInt(settings::kSection, settings::kCollageGapY, s.gapY);
+    platform.setSettingInt(settings::kSection, settings::kCollageKeepProportions, s.keepProportions ? 1 : 0);
 }
 
 QPushButton* button(QWidget* parent, const char* text, const char* name)
@@ -48,7 +73,7 @@ align_collage::align_collage(MergeWorkspace& workspace, Platform& platform, Main
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const CollageSettings defaults;
+    const CollageSettings defaults = rememberedSettings(platform, workspace.sourceCount);
     auto* intro = new QLabel(
         "Collage your images here, but they must all be the same size which you can set below.", this);
     intro->setWordWrap(true);
@@ -69,6 +94,10 @@ align_collage::align_collage(MergeWorkspace& workspace, Platform& platform, Main
     fields->addWidget(cellWidth_, 3, 1);
     fields->addWidget(cellHeight_, 3, 2);
     fields->addWidget(new QLabel("Dimensions are all in pixels.", this), 4, 0, 1, 3);
+    keepProportions_ = new QCheckBox("Keep each picture's proportions", this);
+    keepProportions_->setObjectName("keepProportions");
+    keepProportions_->setChecked(defaults.keepProportions);
+    fields->addWidget(keepProportions_, 5, 0, 1, 3);
 
     swapBox_ = new QLineEdit(this);
     swapBox_->setObjectName("swapBox");
@@ -176,6 +205,8 @@ bool align_collage::apply()
     s.gapY = *gapY;
     s.cellWidth = *cellWidth;
     s.cellHeight = *cellHeight;
+    s.keepProportions = keepProportions_->isChecked();
+    remember(platform_, s);
     if (applyCollage(workspace_, platform_, order_, s, saved_) != 0) {
         // The collage was taken back as Cancel takes it back.
         cancelled_ = true;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,8 @@ inline const char* const kCollageCaption = "Collage Images";
 // cells. Apply changes the placements at once, provisionally; Cancel (or Esc, or the title
 // bar's close button) puts back every position and scale as it was when the dialog was made and
 // records nothing. Closing it keeping its changes (OK, or the Target Window taking over)
-// records them as one step, "Collage".
+// records them as one step, "Collage". The columns, gaps and "Keep each picture's proportions"
+// it was last applied with are remembered for the next opening.
 class align_collage : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
     QLineEdit* gapYEdit() const { return gapY_; }
     QLineEdit* cellWidthEdit() const { return cellWidth_; }
     QLineEdit* cellHeightEdit() const { return cellHeight_; }
+    QCheckBox* keepProportionsBox() const { return keepProportions_; }
     QLineEdit* swapBox() const { return swapBox_; }
     swap_sources* swapControl() const { return swap_; }
     QLabel* mapBox(int cell) const { return mapBoxes_[size_t(cell)]; }
@@ -76,6 +79,7 @@ private:
     QLineEdit* gapY_ = nullptr;
     QLineEdit* cellWidth_ = nullptr;
     QLineEdit* cellHeight_ = nullptr;
+    QCheckBox* keepProportions_ = nullptr;
     QLineEdit* swapBox_ = nullptr;
     swap_sources* swap_ = nullptr;
     QFrame* map_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/command.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/toolbar_pictures.h"
+#include "app/unsaved_work.h"
 #include "app/workspace.h"
 #include "sources/source_doc.h"
 
@@ -97,8 +98,20 @@ void CChildFrame::activated()
     updateActions();
 }
 
+void CChildFrame::closeWithoutAsking()
+{
+    askBeforeClosing_ = false;
+    close();
+    askBeforeClosing_ = true;
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
+    if (askBeforeClosing_ && !frame_.closing()
+        && !mayCloseSource(frame_.workspace(), frame_.platform(), sourceNumber())) {
+        event->ignore();
+        return;
+    }
     ChildWindow::closeEvent(event);
     if (!event->isAccepted() || frame_.closing() || !closingHandler_)
         return;

@@ -28,8 +28,12 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     // Run once when the window accepts a request to close (close box or "Close this Source
     // Image"), before it goes: the source leaves its place. Not run while the main frame
-    // itself is closing.
+    // itself is closing. A source changed in its window asks "Close source N? The changes made
+    // in its window will be lost." first; No keeps it open.
     void setClosingHandler(std::function<void()> handler) { closingHandler_ = std::move(handler); }
+    // A close the user has already agreed to (closing every source for an arrangement or the
+    // target copy): no question about changes made in the window.
+    void closeWithoutAsking();
 
     QAction* reload() const { return reload_; }
     QAction* grayScale() const { return grayScale_; }
@@ -52,6 +56,7 @@ protected:
 private:
     std::function<int()> sourceNumber_;
     std::function<void()> closingHandler_;
+    bool askBeforeClosing_ = true;
     QToolBar* toolBar_ = nullptr;
     QAction* reload_ = nullptr;
     QAction* grayScale_ = nullptr;

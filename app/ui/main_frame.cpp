@@ -11,6 +11,7 @@
 #include "app/ui/help_window.h"
 #include "app/ui/select_toolbar.h"
 #include "app/ui/toolbar_pictures.h"
+#include "app/unsaved_work.h"
 #include "app/workspace.h"
 
 #include <QAbstractEventDispatcher>
@@ -395,6 +396,11 @@ bool MainFrame::event(QEvent* event)
 
 void MainFrame::closeEvent(QCloseEvent* event)
 {
+    // Exit and the window's close box both come here: asked once, whichever it was.
+    if (!mayExit(workspace_, platform_)) {
+        event->ignore();
+        return;
+    }
     closing_ = 1;
     QMainWindow::closeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QSettings>
 #include <QWindow>
 
@@ -190,9 +191,13 @@ MessageAnswer QtPlatform::messageBox(const std::string& text, MessageIcon icon, 
         box.setIcon(QMessageBox::Warning);
         break;
     }
+    QPushButton* exitAnyway = nullptr;
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+    } else if (buttons == MessageButtons::ExitAnywayCancel) {
+        exitAnyway = box.addButton("Exit anyway", QMessageBox::DestructiveRole);
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -210,6 +215,8 @@ MessageAnswer QtPlatform::messageBox(const std::string& text, MessageIcon icon, 
     }
     if (buttons == MessageButtons::YesNo)
         return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    if (exitAnyway)
+        return box.clickedButton() == exitAnyway ? MessageAnswer::ExitAnyway : MessageAnswer::Cancel;
     return MessageAnswer::Ok;
 }
 

@@ -217,7 +217,7 @@ std::vector<OpenResult> CTessaryApp::openCommandLineFiles()
 
 void CTessaryApp::exitCommand()
 {
-    // No document is ever marked modified: the frame closes without a question.
+    // The frame asks first when something would be lost (MainFrame::closeEvent).
     if (frame_)
         frame_->close();
 }

@@ -26,6 +26,9 @@ constexpr const char* kBoxLabels[kBatchOptionCount]
     = { "Stretch to fit image", "Center horizontal", "Center vertical", "Position left", "Position right",
           "Position top", "Position bottom", "as set in Align Window" };
 
+// The merge types Blend may leave for the run (Average .. Least colored).
+constexpr SettingRange kBatchMergeTypeRange { kMergeAverage, kMergeLeastColored, kMergeAverage };
+
 QLineEdit* readOnlyField(const char* name, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
@@ -116,6 +119,35 @@ batch_merge::batch_merge(MergeWorkspace& workspace, Platform& platform,
 
     watermark_->setText(QString::fromStdString(workspace_.source(1)->title));
     target_->setText(QString::fromStdString(workspace_.batchTargetDirectory));
+    restoreChoices();
+}
+
+void batch_merge::restoreChoices()
+{
+    options_ = batchOptionsFromBits(
+        platform_.getSettingInt(settings::kSection, settings::kBatchOptions, kBatchOptionBits.start));
+    for (int i = 0; i < kBatchOptionCount; ++i)
+        boxes_[size_t(i)]->setChecked(options_[size_t(i)]);
+    batchMergeType_ = kBatchMergeTypeRange.clamp(
+        platform_.getSettingInt(settings::kSection, settings::kBatchMergeType, kBatchMergeTypeRange.start));
+    // Where it was last closed; Qt's own record counts the window frame the same way on both
+    // sides and brings a place on no screen now back onto one.
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(
+        platform_.getSettingText(settings::kSection, settings::kBatchPosition, ""))));
+}
+
+void batch_merge::done(int result)
+{
+    // Esc and the title bar's close button wait for a run to end, as OK does.
+    if (running_)
+        return;
+    platform_.setSettingText(settings::kSection, settings::kBatchPosition, saveGeometry().toBase64().toStdString());
+    QDialog::done(result);
+}
+
+void batch_merge::rememberTargetFolder(const std::string& folder)
+{
+    platform_.setSettingText(settings::kSection, settings::kBatchTargetFolder, folder);
 }
 
 void batch_merge::boxToggled(BatchOption option, bool checked)
@@ -123,13 +155,18 @@ void batch_merge::boxToggled(BatchOption option, bool checked)
     setBatchOption(options_, option, checked);
     for (int i = 0; i < kBatchOptionCount; ++i)
         boxes_[size_t(i)]->setChecked(options_[size_t(i)]);
+    platform_.setSettingInt(settings::kSection, settings::kBatchOptions, batchOptionBits(options_));
 }
 
 void batch_merge::changeTargetDirectory()
 {
     do {
         workspace_.directoryCreated = 0;
-        folder_win browser(platform_, QString::fromStdString(workspace_.batchTargetDirectory), this);
+        // The browser starts where results last went (the field itself starts at source 2's
+        // folder at each opening).
+        const std::string last = platform_.getSettingText(settings::kSection, settings::kBatchTargetFolder, "");
+        const std::string start = last.empty() ? workspace_.batchTargetDirectory : last;
+        folder_win browser(platform_, QString::fromStdString(start), this);
         if (browser.exec() != QDialog::Accepted)
             return;
         const QString chosen
@@ -138,6 +175,7 @@ void batch_merge::changeTargetDirectory()
             return;
         workspace_.directoryCreated = browser.createdFolder().isEmpty() ? 0 : 1;
         workspace_.batchTargetDirectory = chosen.toStdString();
+        rememberTargetFolder(workspace_.batchTargetDirectory);
         target_->setText(chosen);
     } while (workspace_.directoryCreated == 1);
 }
@@ -164,6 +202,7 @@ void batch_merge::blendPressed()
     CBlend dialog(workspace_, platform_, scrollTarget_, this);
     dialog.exec();
     batchMergeType_ = workspace_.mergeType;
+    platform_.setSettingInt(settings::kSection, settings::kBatchMergeType, batchMergeType_);
     blendUsed_ = true;
     blend_->setEnabled(false);
 }
@@ -192,9 +231,13 @@ void batch_merge::runBatch()
     settings.keepMetadata = keepMetadata_->isChecked();
     setControlsEnabled(false);
     workspace_.hideLoadButtons = 1;
+    running_ = true;
     summary_ = runBatchMerge(workspace_, settings, platform_, this);
+    running_ = false;
     workspace_.hideLoadButtons = 0;
     setControlsEnabled(true);
+    if (summary_.started)
+        rememberTargetFolder(settings.targetFolder);
     if (summary_.started) {
         const bool clean = !summary_.aborted && summary_.failed.empty();
         platform_.messageBox(batchSummaryText(summary_, settings.targetFolder),

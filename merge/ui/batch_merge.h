@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
@@ -21,6 +22,10 @@ class Platform;
 // watermark goes; "Rotate" rotates the Align Window's selected source and generates the target;
 // "Blend" runs the Merge Sources dialog once and takes its merge type for the run; "Batch Merge
 // Now !" runs the batch (every control disabled meanwhile) and ends with the summary message.
+// The boxes, the merge type Blend chose, the dialog's position and the folder the target
+// browser starts in (where results last went) are remembered between openings; the target
+// field itself starts at source 2's folder + "/output" each time. Esc closes it, except
+// during a run.
 class batch_merge : public QDialog, public BatchListener {
     Q_OBJECT
 public:
@@ -50,7 +55,14 @@ public:
     void fileStarted(int index, int count, const BatchFile& file) override;
     void fileFinished(int index, int count, const BatchFile& file, bool written) override;
 
+    // Closing (OK, Esc, the title bar) waits while a run is going; otherwise the position is
+    // remembered for the next opening.
+    void done(int result) override;
+
 private:
+    // The boxes, the merge type and the position of the last opening (see settings.h).
+    void restoreChoices();
+    void rememberTargetFolder(const std::string& folder);
     void boxToggled(BatchOption option, bool checked);
     void changeWatermarkPressed();
     void rotatePressed();
@@ -74,6 +86,7 @@ private:
     BatchOptions options_ {};
     int32_t batchMergeType_ = 0;
     bool blendUsed_ = false;
+    bool running_ = false;
     BatchSummary summary_;
 };
 

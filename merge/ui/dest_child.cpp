@@ -163,8 +163,10 @@ void CDestchild::contrastBrightness()
 void CDestchild::viewingSize()
 {
     target_view_size dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
-        applyViewingSize(workspace_, platform_, dialog.percent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    view_->setFitToWindow(dialog.fit());
+    applyViewingSize(workspace_, platform_, dialog.fit() ? view_->fitPercent() : dialog.percent());
 }
 
 void CDestchild::setMargins()

@@ -7,6 +7,7 @@
 #include "merge/target_commands.h"
 #include "merge/target_view_paint.h"
 #include "merge/target_zone.h"
+#include "merge/view_fit.h"
 #include "merge/ui/dest_coords.h"
 #include "merge/ui/scroll_target_arrows.h"
 #include "merge/ui/target_buttons.h"
@@ -84,6 +85,7 @@ void CDestview::targetGenerated()
 {
     // A new target has no zone yet (generation cleared zoneSelected).
     removeZoneButtons();
+    refit();
     showLoadTargetButtonIfNeeded();
     updateScrollRange();
     viewport()->update();
@@ -138,7 +140,34 @@ void CDestview::showEvent(QShowEvent* event)
 void CDestview::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    refit();
     updateScrollRange();
+}
+
+void CDestview::setFitToWindow(bool fit)
+{
+    fit_ = fit;
+}
+
+int32_t CDestview::fitPercent() const
+{
+    const PackedDib* image = workspace_.targetDoc.targetImage.get();
+    if (!image)
+        return 100;
+    // The whole target shows, so no scroll bar takes room from the window.
+    const QSize area = maximumViewportSize();
+    return fitViewPercent(image->width(), image->height(), area.width(), area.height());
+}
+
+void CDestview::refit()
+{
+    if (!fit_ || !workspace_.targetDoc.targetImage || !showTargetAtPercent(workspace_, fitPercent()))
+        return;
+    // The zone was in view pixels of the old size: it went with it.
+    removeZoneButtons();
+    updateScrollRange();
+    viewport()->update();
+    emit documentChanged();
 }
 
 void CDestview::scrollByLines(int dx, int dy)

@@ -47,6 +47,14 @@ public:
     // "Save zone to file.": Save As for the zone, then the zone is gone, also after a cancel.
     void saveZone();
 
+    // The viewing size "Fit": while on, the viewing percentage follows the window's size so
+    // that the whole target shows (see fitViewPercent), whenever the window is resized or a
+    // target generated. Choosing a percentage turns it off.
+    void setFitToWindow(bool fit);
+    bool fitToWindow() const { return fit_; }
+    // The percentage at which the target now shown fits the window (100 without a target).
+    int32_t fitPercent() const;
+
     // The scroll range follows the document: (viewWidth, viewHeight).
     void updateScrollRange();
     // Scrolls by dx lines to the right and dy lines down (the dialogs' "Scroll Target" arrows).
@@ -97,6 +105,8 @@ private:
     void loadTargetHovered();
     void generate();
     ViewPoint viewPoint(const QPoint& client) const;
+    // In Fit, shows the target at the percentage that fits the window now.
+    void refit();
 
     MergeWorkspace& workspace_;
     Platform& platform_;
@@ -113,6 +123,7 @@ private:
     ViewPoint bandPoint_ {};
     bool dragging_ = false;
     bool autoScroll_ = false;
+    bool fit_ = false;
 };
 
 } // namespace tessary

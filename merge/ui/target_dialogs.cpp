@@ -27,6 +27,10 @@ target_view_size::target_view_size(QWidget* parent)
         group->addButton(radio);
         layout->addWidget(radio);
     }
+    fit_ = new QRadioButton("Fit (the whole target in the window)", this);
+    fit_->setObjectName("viewSizeFit");
+    group->addButton(fit_);
+    layout->addWidget(fit_);
     layout->addWidget(new QLabel("This feature has no effect on the size of the final saved image.", this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
@@ -39,6 +43,11 @@ target_view_size::target_view_size(QWidget* parent)
 QRadioButton* target_view_size::choice(int32_t percent) const
 {
     return findChild<QRadioButton*>("viewSize" + QString::number(percent));
+}
+
+bool target_view_size::fit() const
+{
+    return fit_->isChecked();
 }
 
 int32_t target_view_size::percent() const

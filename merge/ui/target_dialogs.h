@@ -10,14 +10,21 @@ namespace tessary {
 
 class Platform;
 
-// "Target View Size": the viewing size of the target, 100 %, 50 %, 25 % or 10 %, opening at
-// 100 % whatever the current size.
+// "Target View Size": the viewing size of the target, 100 %, 50 %, 25 % or 10 %, or "Fit"
+// (the whole target in the window, whatever its size), opening at 100 % whatever the current
+// size.
 class target_view_size : public QDialog {
     Q_OBJECT
 public:
     explicit target_view_size(QWidget* parent = nullptr);
+    // The percentage chosen; 100 when Fit was chosen.
     int32_t percent() const;
+    bool fit() const;
     QRadioButton* choice(int32_t percent) const;
+    QRadioButton* fitChoice() const { return fit_; }
+
+private:
+    QRadioButton* fit_ = nullptr;
 };
 
 // "Set Margin": the left and right margin and the top and bottom margin, each 0 to 500,

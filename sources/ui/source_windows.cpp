@@ -110,7 +110,7 @@ void SourceWindows::closeAllSources()
 {
     for (int i = 0; i < kMaxSources; ++i)
         if (CChildFrame* first = window(1))
-            first->close();
+            first->closeWithoutAsking();
 }
 
 void SourceWindows::reloadSource(int number)

@@ -39,7 +39,8 @@ public:
     // (a cancelled or failed entry sets `pendingSourceKind` to "cancelled" and leaves no source);
     // a pasted or target-copy source takes the handed-over image. True when the source was made.
     bool createNewSource();
-    // Closes every source window, the first remaining one each time.
+    // Closes every source window, the first remaining one each time, without asking about
+    // changes made in them: the caller has asked.
     void closeAllSources();
     // Makes a text source from stored fields, without the text entry, with its window.
     bool createTextSource(const StoredText& text);

@@ -62,6 +62,44 @@ TEST(CollageScale, FractionAndTheExtraUnit)
     }
 }
 
+TEST(CollageFitInCell, KeepsProportionsOnlyWhenAsked)
+{
+    struct Case {
+        int32_t w, h;
+        bool keep;
+        CollageFit fit;
+    } cases[] = {
+        { 791, 520, false, { 640, 480 } }, // stretched to fill, as before
+        { 791, 520, true, { 640, 421 } }, // 520 * 640 / 791 = 420.7: the width fills the cell
+        { 520, 791, true, { 316, 480 } }, // 520 * 480 / 791 = 315.5, rounded up: the height fills it
+        { 1280, 960, true, { 640, 480 } }, // the cell's own proportions fill both ways
+        { 640, 480, true, { 640, 480 } },
+        { 100000, 1, true, { 640, 1 } }, // never thinner than a pixel
+        { 1, 100000, true, { 1, 480 } },
+    };
+    for (const Case& c : cases) {
+        CollageSettings settings;
+        settings.keepProportions = c.keep;
+        EXPECT_EQ(collageFit(c.w, c.h, settings), c.fit) << c.w << " x " << c.h << (c.keep ? " kept" : "");
+    }
+}
+
+TEST(CollageGrid, ASmallerPictureIsCentredInItsCell)
+{
+    CAlignDoc doc;
+    // Two columns of 640 x 480 with gaps 10 x 20; source 2 is 640 x 421, source 3 316 x 480.
+    PerPlace<CollageFit> fitted {};
+    fitted[0] = { 640, 480 };
+    fitted[1] = { 640, 421 };
+    fitted[2] = { 316, 480 };
+    fitted[3] = { 640, 480 };
+    layOutCollage(doc, 4, identityCollageOrder(), { 2, 10, 20, 640, 480 }, fitted);
+    EXPECT_EQ((ViewPoint { doc.placement[0].posX, doc.placement[0].posY }), (ViewPoint { 0, 500 }));
+    EXPECT_EQ((ViewPoint { doc.placement[1].posX, doc.placement[1].posY }), (ViewPoint { 650, 500 + 29 }));
+    EXPECT_EQ((ViewPoint { doc.placement[2].posX, doc.placement[2].posY }), (ViewPoint { 162, 0 }));
+    EXPECT_EQ((ViewPoint { doc.placement[3].posX, doc.placement[3].posY }), (ViewPoint { 650, 0 }));
+}
+
 TEST(CollageColumns, BroughtIntoOneToSourceCount)
 {
     bool tooMany = false;
@@ -139,6 +177,23 @@ TEST_F(Collage, ApplyResizesEverySourceAndSwapsTransformNothing)
     EXPECT_EQ(p.transformations(), before + 3);
     EXPECT_EQ((ViewPoint { doc.placement[0].posX, doc.placement[0].posY }), (ViewPoint { 0, 0 }));
     EXPECT_EQ((ViewPoint { doc.placement[2].posX, doc.placement[2].posY }), (ViewPoint { 0, 500 }));
+}
+
+TEST_F(Collage, KeptProportionsFitEachPictureInsideItsCell)
+{
+    CollageSettings settings { 3, 0, 0, 640, 480 };
+    settings.keepProportions = true;
+    ASSERT_EQ(applyCollage(p.ws, p.platform, identityCollageOrder(), settings, savePlacements(doc)), 0);
+    // 300 x 200 -> 640 x 427, 120 x 160 -> 360 x 480, 200 x 100 -> 640 x 320.
+    const ViewPoint sizes[] = { { 640, 427 }, { 360, 480 }, { 640, 320 } };
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(p.transformed(n).width(), sizes[n - 1].x) << n;
+        EXPECT_EQ(p.transformed(n).height(), sizes[n - 1].y) << n;
+    }
+    // One row; each picture centred in its cell, the row's lowest picture at 0 after normalising.
+    const ViewPoint places[] = { { 0, 26 }, { 640 + 140, 0 }, { 1280, 80 } };
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ((ViewPoint { doc.placement[i].posX, doc.placement[i].posY }), places[i]) << i + 1;
 }
 
 TEST_F(Collage, CancelRestoresEverySlotAndTransformsOnlyWhatChanged)

@@ -136,6 +136,22 @@ TEST(BatchPlacement, CheckingABoxClearsTheBoxesItExcludes)
     }
 }
 
+TEST(BatchPlacement, StoredBoxesComeBackAsTheBoxesAllowThem)
+{
+    BatchOptions o {};
+    setBatchOption(o, kCenterHorizontal, true);
+    setBatchOption(o, kPositionBottom, true);
+    EXPECT_EQ(batchOptionBits(o), (1 << kCenterHorizontal) | (1 << kPositionBottom));
+    EXPECT_EQ(batchOptionsFromBits(batchOptionBits(o)), o);
+    // Bits no dialog could have set: the later box of an excluding pair wins, as a click would.
+    const BatchOptions both = batchOptionsFromBits((1 << kPositionLeft) | (1 << kPositionRight));
+    EXPECT_FALSE(both[kPositionLeft]);
+    EXPECT_TRUE(both[kPositionRight]);
+    // A value out of the range (a hand-edited setting) is no box at all.
+    EXPECT_EQ(batchOptionsFromBits(-1), BatchOptions {});
+    EXPECT_EQ(batchOptionsFromBits(1 << kBatchOptionCount), BatchOptions {});
+}
+
 TEST(BatchPlacement, WatermarkFollowsTheFileWhereverItLies)
 {
     // The watermark (10 x 6) sat 3 right of and 4 above source 2 in the Align Window; the

@@ -87,7 +87,9 @@ MessageAnswer FakePlatform::messageBox(const std::string& text, MessageIcon icon
     messages.push_back({ text, icon, buttons });
     if (duringMessage)
         duringMessage(text);
-    const MessageAnswer fallback = buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    const MessageAnswer fallback = buttons == MessageButtons::YesNo ? MessageAnswer::No
+        : buttons == MessageButtons::ExitAnywayCancel                 ? MessageAnswer::Cancel
+                                                                      : MessageAnswer::Ok;
     if (expected_.empty()) {
         onFailure_(std::string("unexpected message (") + iconName(icon) + "): \"" + text + "\"");
         return fallback;

@@ -181,6 +181,62 @@ private slots:
         QCOMPARE(t.workspace.directoryCreated, 0);
     }
 
+    void choicesAndPlaceAreRememberedAndEscClosesIt()
+    {
+        BatchWindow t;
+        std::filesystem::create_directory(t.in("output"));
+        const QString chosen = t.folder.filePath("output/chosen");
+        QPoint placed;
+        QStringList browserStarts;
+        const auto browse = [&](batch_merge& d, bool create) {
+            whenShown<folder_win>([&, create](folder_win& browser) {
+                browserStarts << browser.selectedPath();
+                if (!create) {
+                    browser.reject();
+                    return;
+                }
+                // Making a folder reopens the browser on it; that one is cancelled.
+                whenShown<folder_win>([&](folder_win& again) {
+                    browserStarts << again.selectedPath();
+                    again.reject();
+                });
+                browser.createNamed("chosen");
+            });
+            d.changeTargetDirectory();
+        };
+        whenShown<batch_merge>([&](batch_merge& d) {
+            d.optionBox(kCenterHorizontal)->click();
+            d.optionBox(kPositionTop)->click();
+            whenShown<CBlend>([](CBlend& blend) {
+                blend.mergeTypeButton(kMergeBrightest)->click();
+                blend.okButton()->click();
+            });
+            QTest::mouseClick(d.blendButton(), Qt::LeftButton);
+            browse(d, true);
+            QCOMPARE(d.targetField()->text(), chosen);
+            d.move(d.pos() + QPoint(37, 23));
+            placed = d.pos();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
+        t.command("batchMerge")->trigger();
+        QCOMPARE(browserStarts, (QStringList { t.folder.filePath("output"), chosen }));
+
+        whenShown<batch_merge>([&](batch_merge& d) {
+            QCOMPARE(d.pos(), placed);
+            for (int i = 0; i < kBatchOptionCount; ++i)
+                QCOMPARE(d.optionBox(BatchOption(i))->isChecked(), i == kCenterHorizontal || i == kPositionTop);
+            QCOMPARE(d.batchMergeType(), int32_t(kMergeBrightest));
+            // The field starts at source 2's folder again; the browser where results last went.
+            QCOMPARE(d.targetField()->text(), t.folder.filePath("output"));
+            browse(d, false);
+            QCOMPARE(d.targetField()->text(), t.folder.filePath("output"));
+            d.okButton()->click();
+        });
+        t.command("batchMerge")->trigger();
+        QCOMPARE(browserStarts, (QStringList { t.folder.filePath("output"), chosen, chosen }));
+    }
+
     void rotateAsksTheAngleAndBlendIsUsedOnce()
     {
         BatchWindow t;

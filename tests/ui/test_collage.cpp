@@ -4,10 +4,12 @@
 #include "align/placement_commands.h"
 #include "align/ui/swap_sources.h"
 #include "app/edit_path.h"
+#include "merge/target_commands.h"
 #include "merge/transform_source.h"
 #include "mouse_events.h"
 #include "source_program.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +104,52 @@ private slots:
         d->okButton()->click();
         SourceProgram::settle();
         QVERIFY(p.slot().isNull());
+    }
+
+    void keptProportionsCentreEachPictureAndTheChoicesAreRemembered()
+    {
+        CollageProgram p;
+        QVERIFY(p.addSource(200, 100));
+        QVERIFY(p.addSource(100, 200));
+        p.command()->trigger();
+        align_collage* d = p.dialog();
+        QVERIFY(!d->keepProportionsBox()->isChecked());
+        QCOMPARE(d->keepProportionsBox()->text(), QString("Keep each picture's proportions"));
+        typeInto(d->columnsEdit(), "2");
+        typeInto(d->gapXEdit(), "10");
+        typeInto(d->gapYEdit(), "7");
+        QTest::mouseClick(d->keepProportionsBox(), Qt::LeftButton);
+        d->okButton()->click();
+        SourceProgram::settle();
+        // 200 x 100 fills the cell's width, 100 x 200 its height; each sits in the middle of its cell.
+        QCOMPARE(p.workspace.targetDoc.transformed[0].width(), 640);
+        QCOMPARE(p.workspace.targetDoc.transformed[0].height(), 320);
+        QCOMPARE(p.workspace.targetDoc.transformed[1].width(), 240);
+        QCOMPARE(p.workspace.targetDoc.transformed[1].height(), 480);
+        QCOMPARE(p.place(1), (ViewPoint { 0, 80 }));
+        QCOMPARE(p.place(2), (ViewPoint { 650 + 200, 0 }));
+        QVERIFY(generateTargetCommand(p.workspace, *p.platform));
+        QCOMPARE(p.workspace.targetDoc.targetImage->width(), 650 + 200 + 240);
+        QCOMPARE(p.workspace.targetDoc.targetImage->height(), 480);
+
+        // The next opening starts from the choices applied last; the cell size from its default.
+        p.command()->trigger();
+        d = p.dialog();
+        QVERIFY(d);
+        QCOMPARE(d->columnsEdit()->text(), QString("2"));
+        QCOMPARE(d->gapXEdit()->text(), QString("10"));
+        QCOMPARE(d->gapYEdit()->text(), QString("7"));
+        QVERIFY(d->keepProportionsBox()->isChecked());
+        QCOMPARE(d->cellWidthEdit()->text(), QString("640"));
+        d->cancelButton()->click();
+        SourceProgram::settle();
+
+        // Columns remembered beyond the sources now loaded start at their number.
+        p.platform->intSettings["Configure/Collage Columns"] = 8;
+        p.command()->trigger();
+        QCOMPARE(p.dialog()->columnsEdit()->text(), QString("2"));
+        p.dialog()->cancelButton()->click();
+        SourceProgram::settle();
     }
 
     void columnsCannotExceedTheSources()

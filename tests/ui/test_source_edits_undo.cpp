@@ -148,6 +148,8 @@ private slots:
         QCOMPARE(int(g.p.workspace.history.size()), 3);
 
         g.p.frame().activateSourceWindow(2);
+        // Its crop is lost with it: the window asks first.
+        g.p.platform->expectMessage("Close source 2? The changes made in its window will be lost.", MessageAnswer::Yes);
         g.p.sources.window(2)->findChild<QAction*>("closeSource")->trigger();
         SourceProgram::settle();
         QCOMPARE(g.p.workspace.sourceCount, 2);

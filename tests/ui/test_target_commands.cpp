@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 
 using namespace tessary;
@@ -210,6 +211,52 @@ private slots:
         t.command("viewingSize")->trigger();
         QCOMPARE(t.workspace.targetDoc.viewPercentX, 25);
         QCOMPARE(t.generations.count, 1);
+    }
+
+    void fitShowsTheWholeTargetAndFollowsTheWindow()
+    {
+        Generated t(2400, 1800);
+        const auto fits = [&t] {
+            const QSize area = t.view().viewport()->size();
+            return t.workspace.targetDoc.viewWidth <= area.width() && t.workspace.targetDoc.viewHeight <= area.height()
+                && t.view().horizontalScrollBar()->maximum() == 0 && t.view().verticalScrollBar()->maximum() == 0;
+        };
+        QVERIFY(!fits());
+        TargetWindow::whenDialogOpens<target_view_size>([](target_view_size& d) {
+            QVERIFY(!d.fitChoice()->isChecked());
+            d.fitChoice()->setChecked(true);
+            pressButton(d, "ok");
+        });
+        t.command("viewingSize")->trigger();
+        // The scroll bars go once the event loop has laid the view out again.
+        QTest::qWait(20);
+        QVERIFY(t.view().fitToWindow());
+        const int32_t fitted = t.workspace.targetDoc.viewPercentX;
+        QVERIFY(fitted < 50);
+        QCOMPARE(t.workspace.targetDoc.viewPercentY, fitted);
+        QVERIFY(fits());
+        // The largest whole percentage that fits: one more would not.
+        const QSize area = t.view().viewport()->size();
+        QVERIFY(2400 * (fitted + 1) / 100 > area.width() || 1800 * (fitted + 1) / 100 > area.height());
+
+        // A smaller window shows it smaller, without generating it again.
+        t.frame->resize(700, 520);
+        QTest::qWait(20);
+        QVERIFY(t.workspace.targetDoc.viewPercentX < fitted);
+        QVERIFY(fits());
+        QCOMPARE(t.generations.count, 1);
+
+        // A percentage chosen afterwards stays whatever the window's size.
+        TargetWindow::whenDialogOpens<target_view_size>([](target_view_size& d) {
+            d.choice(50)->setChecked(true);
+            pressButton(d, "ok");
+        });
+        t.command("viewingSize")->trigger();
+        QVERIFY(!t.view().fitToWindow());
+        t.frame->resize(1000, 760);
+        QTest::qWait(20);
+        QCOMPARE(t.workspace.targetDoc.viewPercentX, 50);
+        QCOMPARE(t.workspace.targetDoc.viewWidth, 1200);
     }
 
     void marginsAreCheckedThenApplied()
