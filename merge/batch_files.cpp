@@ -1,5 +1,7 @@
 #include "merge/batch_files.h"
 
+#include "image/file_failure.h"
+
 #include "image/file_formats.h"
 
 #include <algorithm>
@@ -106,7 +108,8 @@ std::string prepareTargetFolder(const std::string& target, const std::string& in
     error.clear();
     fs::create_directories(target, error);
     if (error || !fs::is_directory(target, error))
-        return kCannotCreateBatchDirectory;
+        return std::string(kCannotCreateBatchDirectory) + "\n" + target + ": "
+            + (error ? systemErrorText(error.value()) : "it is not a folder") + ".";
     return {};
 }
 

@@ -88,7 +88,9 @@ TEST(BatchFiles, TargetFolderIsCreatedOrRefused)
     EXPECT_EQ(prepareTargetFolder(input + "/output", input), ""); // exists already
     EXPECT_EQ(prepareTargetFolder(input + "/.", input), kTargetIsInputFolder);
     EXPECT_EQ(prepareTargetFolder(folder.file("file.png"), input), kTargetNotADirectory);
-    EXPECT_EQ(prepareTargetFolder(folder.file("file.png/sub"), input), kCannotCreateBatchDirectory);
+    // The folder and the system's reason on a second line.
+    EXPECT_EQ(prepareTargetFolder(folder.file("file.png/sub"), input),
+        std::string(kCannotCreateBatchDirectory) + "\n" + folder.file("file.png/sub") + ": Not a directory.");
 }
 
 TEST(BatchFiles, NewDirectoryNames)
