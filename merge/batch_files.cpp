@@ -5,6 +5,7 @@
 #include "image/file_formats.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -108,8 +109,7 @@ std::string prepareTargetFolder(const std::string& target, const std::string& in
     error.clear();
     fs::create_directories(target, error);
     if (error || !fs::is_directory(target, error))
-        return std::string(kCannotCreateBatchDirectory) + "\n" + target + ": "
-            + (error ? systemErrorText(error.value()) : "it is not a folder") + ".";
+        return folderFailureText(kCannotCreateBatchDirectory, target, error ? error.value() : ENOTDIR);
     return {};
 }
 
@@ -122,12 +122,22 @@ bool validNewDirectoryName(const std::string& name)
 
 bool createNamedFolder(const std::string& parent, const std::string& name, std::string& created)
 {
-    if (!validNewDirectoryName(name))
+    if (!validNewDirectoryName(name)) {
+        errno = EINVAL;
         return false;
+    }
     created = joinPath(parent, name);
     std::error_code error;
     fs::create_directory(created, error);
-    return !error && fs::is_directory(created, error);
+    if (!error && fs::is_directory(created, error))
+        return true;
+    errno = error ? error.value() : ENOTDIR;
+    return false;
+}
+
+std::string folderFailureText(const std::string& first, const std::string& folder, int error)
+{
+    return first + "\n" + folder + ": " + systemErrorText(error) + ".";
 }
 
 } // namespace tessary

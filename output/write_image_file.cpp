@@ -50,13 +50,17 @@ bool writeImageFile(const PackedDib& image, const std::string& path, const Image
     return encoded.Save(path, *format);
 }
 
-std::string saveFailureText(const std::string& path, int error)
+std::string saveFailureReason(const std::string& path, int error)
 {
     const std::string refusal = saveRefusalReason(path);
-    const std::string reason = !refusal.empty() ? refusal
-        : error != 0                            ? systemErrorText(error)
-                                                : "the picture could not be encoded";
-    return fileFailureText(kFailedFileSave, path, reason);
+    if (!refusal.empty())
+        return refusal;
+    return error != 0 ? systemErrorText(error) : "the picture could not be encoded";
+}
+
+std::string saveFailureText(const std::string& path, int error)
+{
+    return fileFailureText(kFailedFileSave, path, saveFailureReason(path, error));
 }
 
 } // namespace tessary

@@ -25,5 +25,7 @@ bool writeImageFile(const PackedDib& image, const std::string& path, const Image
 // denied", "No space left on device") or, with no system error, that the picture could not be
 // encoded.
 std::string saveFailureText(const std::string& path, int error);
+// The reason alone: "Permission denied".
+std::string saveFailureReason(const std::string& path, int error);
 
 } // namespace tessary

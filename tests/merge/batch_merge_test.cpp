@@ -110,6 +110,8 @@ TEST(BatchFiles, NewDirectoryNames)
     EXPECT_TRUE(createNamedFolder(folder.file(""), "new", created)); // exists: fine
     EXPECT_FALSE(createNamedFolder(folder.file(""), "..", created));
     EXPECT_FALSE(createNamedFolder(folder.file("missing/deeper"), "new", created));
+    EXPECT_EQ(folderFailureText(kCannotCreateTargetBatchDirectory, created, errno),
+        std::string(kCannotCreateTargetBatchDirectory) + "\n" + created + ": No such file or directory.");
     EXPECT_EQ(defaultBatchTargetDirectory("/pictures/holiday/a.jpg"), "/pictures/holiday/output");
 }
 
