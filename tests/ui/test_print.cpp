@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
@@ -202,6 +203,21 @@ private slots:
                                .arg(at.y())
                                .arg(page.pixelColor(at).name(), expected.name())));
         }
+    }
+
+    // An A4 page at 1200 dpi: the PDF holds the 200 x 100 target itself, a few kilobytes, not a
+    // copy of the page's 9900-pixel width.
+    void aHighResolutionPageHoldsThePictureAtItsOwnSize()
+    {
+        Printing p(200, 100);
+        QPrinter& printer = p.window->printer();
+        printer.setResolution(1200);
+        printer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        p.whenDialogOpens<print_layout>([](print_layout& dialog) { click(dialog, "print"); });
+        p.command("print")->trigger();
+        QCOMPARE(p.pdfImages(), QList<QSize> { QSize(200, 100) });
+        QVERIFY2(QFileInfo(p.pdf).size() < 200 * 1024, qPrintable(QString::number(QFileInfo(p.pdf).size())));
     }
 
     void zoneIsPrintedAtTheAppliedMarginsAndSize()
