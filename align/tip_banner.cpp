@@ -3,6 +3,7 @@
 #include "align/align_doc.h"
 #include "app/platform.h"
 #include "image/cx_image.h"
+#include "image/file_failure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +38,15 @@ std::string locate(const std::string& fileName, const std::string& dataFolder)
 }
 }
 
+std::string tipBannerFailureText(
+    const std::string& fileName, const std::string& path, const std::string& decoderText)
+{
+    if (path.empty())
+        return fileFailureText(kTipBannerFailedText, fileName, kTipBannerNotFound);
+    return fileFailureText(
+        kTipBannerFailedText, path, loadFailureReason(path, CXIMAGE_FORMAT_JPG, decoderText));
+}
+
 bool loadTipBanner(
     CAlignDoc& doc, Platform& platform, const std::string& fileName, const std::string& dataFolder)
 {
@@ -46,7 +56,8 @@ bool loadTipBanner(
     if (!path.empty())
         image.Load(path, CXIMAGE_FORMAT_JPG);
     if (!image.IsValid()) {
-        platform.messageBox(kTipBannerFailedText, MessageIcon::Plain, MessageButtons::Ok);
+        platform.messageBox(tipBannerFailureText(fileName, path, image.GetLastErrorText()),
+            MessageIcon::Plain, MessageButtons::Ok);
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "app/workspace.h"
 #include "image/atomic_file.h"
 #include "image/cx_image.h"
+#include "image/file_failure.h"
 #include "sources/source_doc.h"
 #include "sources/text_buffer.h"
 
@@ -500,7 +501,7 @@ bool writeMergeLayout(const std::string& path, const MergeLayout& layout, std::s
         return false;
     if (!writeFileAtomically(
             path, [&](CxFile& file) { return file.Write(text->data(), 1, text->size()) == text->size(); })) {
-        error = path + ": cannot be written";
+        error = path + ": cannot be written: " + systemErrorText(errno);
         return false;
     }
     return true;

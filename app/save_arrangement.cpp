@@ -5,10 +5,12 @@
 #include "app/settings.h"
 #include "app/unsaved_work.h"
 #include "app/workspace.h"
+#include "image/file_failure.h"
 #include "output/write_image_file.h"
 #include "sources/source_doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace tessary {
@@ -138,8 +140,10 @@ bool saveArrangementCommand(MergeWorkspace& workspace, Platform& platform)
     for (const ImageBesideArrangement& image : beside) {
         const VIrorozIzi* doc = workspace.documents[image.slot].get();
         if (!doc || !doc->image.dib || !writeImageFile(*doc->image.dib, image.path)) {
-            platform.messageBox("The image of source " + std::to_string(image.slot + 1)
-                    + " could not be written to " + image.path + ": the arrangement was not saved.",
+            const int error = doc && doc->image.dib ? errno : ENOMEM;
+            platform.messageBox(fileFailureText("The image of source " + std::to_string(image.slot + 1)
+                                        + " could not be written: the arrangement was not saved.",
+                                    image.path, saveFailureReason(image.path, error)),
                 MessageIcon::Error, MessageButtons::Ok);
             return false;
         }

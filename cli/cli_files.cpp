@@ -37,8 +37,7 @@ bool outputAllowed(const std::string& path, TerminalPlatform& platform)
     const std::string refusal = saveRefusal(path);
     if (refusal.empty())
         return true;
-    std::fprintf(stderr, "tessary-cli: %s\n", refusal.c_str());
-    platform.messageBox(kFailedFileSave, MessageIcon::Plain, MessageButtons::Ok);
+    platform.messageBox(saveFailureText(path, 0), MessageIcon::Error, MessageButtons::Ok);
     return false;
 }
 
@@ -51,7 +50,8 @@ bool savePicture(const MaskedDib& image, const std::string& path, TerminalPlatfo
     if (copyTo24Bit(image, picture, &platform))
         return false;
     if (!writeImageFile(*picture.dib, path)) {
-        platform.messageBox(kFailedFileSave, MessageIcon::Plain, MessageButtons::Ok);
+        const int error = errno;
+        platform.messageBox(saveFailureText(path, error), MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     return true;

@@ -4,8 +4,9 @@
 #include "cli/terminal_platform.h"
 #include "image/colour_profile.h"
 #include "image/cx_image.h"
-#include "image/upright_image.h"
+#include "image/file_failure.h"
 #include "image/pixel_access.h"
+#include "image/upright_image.h"
 #include "output/write_image_file.h"
 #include "sources/load_image_file.h"
 #include "sources/source_doc.h"
@@ -64,9 +65,9 @@ int runInfo(int argc, char** argv)
     const std::optional<uint32_t> hint = formatFromFileName(path);
     CxImage image(path, hint.value_or(CXIMAGE_FORMAT_UNKNOWN));
     if (!image.IsValid()) {
-        const std::string reason = image.GetLastErrorText();
-        std::fprintf(
-            stderr, "tessary-cli: %s\n", reason.empty() ? "Unable to load this image file" : reason.c_str());
+        const std::string text
+            = loadFailureText(path, loadFailureReason(path, hint, image.GetLastErrorText()));
+        std::fprintf(stderr, "tessary-cli: %s\n", text.c_str());
         return 1;
     }
     std::printf("width: %d\nheight: %d\nbits per pixel: %d\nformat: %s\n", image.GetWidth(),

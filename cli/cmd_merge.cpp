@@ -20,6 +20,7 @@
 #include "merge/transform_source.h"
 #include "output/write_image_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -163,7 +164,8 @@ int runMerge(int argc, char** argv)
     const bool saved = mapped.holds(*target.targetImage) ? mapped.save(target.targetImage)
                                                          : writeImageFile(*target.targetImage, outPath);
     if (!saved) {
-        platform.messageBox(kFailedFileSave, MessageIcon::Plain, MessageButtons::Ok);
+        const int error = errno;
+        platform.messageBox(saveFailureText(outPath, error), MessageIcon::Error, MessageButtons::Ok);
         return kExitFailed;
     }
     return 0;

@@ -90,10 +90,13 @@ int createTemporary(const std::string& folder, TemporaryFile& temporary)
 }
 
 // Runs `write` into the open descriptor and closes it; true when every byte reached the disk.
-bool fillAndClose(int fd, const std::function<bool(CxFile&)>& write)
+// Otherwise `error` is the system's error number of the first step that failed (0 when only
+// `write` failed, without one).
+bool fillAndClose(int fd, const std::function<bool(CxFile&)>& write, int& error)
 {
     std::FILE* stream = fdopen(fd, "wb");
     if (!stream) {
+        error = errno;
         close(fd);
         return false;
     }
@@ -101,8 +104,11 @@ bool fillAndClose(int fd, const std::function<bool(CxFile&)>& write)
     file.Attach(stream);
     bool ok = write(file);
     ok = file.Flush() && ok;
-    ok = fsync(fileno(stream)) == 0 && ok;
-    return file.Close() && ok;
+    const bool synced = fsync(fileno(stream)) == 0;
+    const int syncError = synced ? 0 : errno;
+    ok = file.Close() && synced && ok;
+    error = file.SystemError() != 0 ? file.SystemError() : syncError;
+    return ok;
 }
 
 const char* kindOf(mode_t mode)
@@ -167,7 +173,7 @@ bool finishReplacement(Replacement& r)
     return true;
 }
 
-bool replaceFile(const std::string& path, const std::function<bool(CxFile&)>& write)
+bool replaceFile(const std::string& path, const std::function<bool(CxFile&)>& write, int& error)
 {
     Replacement r;
     if (!beginReplacement(path, r)) {
@@ -175,17 +181,30 @@ bool replaceFile(const std::string& path, const std::function<bool(CxFile&)>& wr
         // place, the only way left to save under that name.
         if (r.exists && S_ISREG(r.existing.st_mode) && (r.error == EACCES || r.error == EPERM)) {
             const int inPlace = open(r.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            return inPlace >= 0 && fillAndClose(inPlace, write);
+            if (inPlace < 0) {
+                error = errno;
+                return false;
+            }
+            return fillAndClose(inPlace, write, error);
         }
+        // A read-only file is refused before anything is tried; what is not a regular file is
+        // said by saveRefusal.
+        error = r.error != 0 ? r.error : r.exists && S_ISREG(r.existing.st_mode) ? EACCES : 0;
         return false;
     }
     const int fd = r.fd;
     r.fd = -1;
-    return fillAndClose(fd, write) && finishReplacement(r);
+    if (!fillAndClose(fd, write, error))
+        return false;
+    if (!finishReplacement(r)) {
+        error = errno;
+        return false;
+    }
+    return true;
 }
 }
 
-std::string saveRefusal(const std::string& path)
+std::string saveRefusalReason(const std::string& path)
 {
     try {
         const std::string target = followLinks(path);
@@ -193,22 +212,34 @@ std::string saveRefusal(const std::string& path)
         if (path.empty() || stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode))
             return {};
         const std::string what = std::string(kindOf(st.st_mode)) + ", not a regular file";
-        return "cannot save to \"" + path + "\": "
-            + (target == path ? "it is " + what : "it leads to \"" + target + "\", " + what);
+        return target == path ? "it is " + what : "it leads to \"" + target + "\", " + what;
     } catch (const std::bad_alloc&) {
         return {}; // the save itself refuses it all the same
     }
 }
 
+std::string saveRefusal(const std::string& path)
+{
+    const std::string reason = saveRefusalReason(path);
+    try {
+        return reason.empty() ? reason : "cannot save to \"" + path + "\": " + reason;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 bool writeFileAtomically(const std::string& path, const std::function<bool(CxFile&)>& write)
 {
-    if (path.empty())
-        return false;
+    int error = ENOENT;
     try {
-        return replaceFile(path, write);
+        if (!path.empty() && replaceFile(path, write, error))
+            return true;
     } catch (const std::bad_alloc&) { // the names of the files: the temporary is gone again
-        return false;
+        error = ENOMEM;
     }
+    // Set last: removing the temporary file on the way out may have changed it.
+    errno = error;
+    return false;
 }
 
 MappedFileSave::MappedFileSave() = default;

@@ -12,7 +12,8 @@ namespace tessary {
 // Writes a file so that a failure never destroys what was there: `write` fills a temporary file
 // with a short name in the same folder, which replaces the file only when `write` returned true
 // and every byte reached the disk. On failure the temporary file is removed and the file is
-// untouched.
+// untouched, and errno is the system's error number of the step that failed (0 when `write`
+// failed without one, or for what saveRefusal describes).
 //
 // - A symbolic link is followed: the file it names is written and the link stays.
 // - Only a regular file is replaced: a folder, FIFO, device or socket at the path (or where its
@@ -26,6 +27,8 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(CxFil
 // Empty when a save may go to `path`: nothing stands there, or a regular file (links followed).
 // Otherwise what stands there, as a message naming the path (and where its links lead).
 std::string saveRefusal(const std::string& path);
+// The same without the path: "it is a folder, not a regular file".
+std::string saveRefusalReason(const std::string& path);
 
 struct Replacement;
 

@@ -1,5 +1,6 @@
 #include "image/cx_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -41,8 +42,16 @@ bool CxIOFile::Close()
         return true;
     const bool hadError = std::ferror(stream_) != 0;
     const bool closed = std::fclose(stream_) == 0;
+    if (!closed)
+        noteError();
     stream_ = nullptr;
     return closed && !hadError;
+}
+
+void CxIOFile::noteError()
+{
+    if (error_ == 0)
+        error_ = errno;
 }
 
 size_t CxIOFile::Read(void* buffer, size_t size, size_t count)
@@ -52,7 +61,12 @@ size_t CxIOFile::Read(void* buffer, size_t size, size_t count)
 
 size_t CxIOFile::Write(const void* buffer, size_t size, size_t count)
 {
-    return stream_ ? std::fwrite(buffer, size, count, stream_) : 0;
+    if (!stream_)
+        return 0;
+    const size_t written = std::fwrite(buffer, size, count, stream_);
+    if (written < count)
+        noteError();
+    return written;
 }
 
 bool CxIOFile::Seek(int64_t offset, int origin)
@@ -79,7 +93,12 @@ int64_t CxIOFile::Size()
 
 bool CxIOFile::Flush()
 {
-    return stream_ && std::fflush(stream_) == 0;
+    if (!stream_)
+        return false;
+    if (std::fflush(stream_) == 0)
+        return true;
+    noteError();
+    return false;
 }
 bool CxIOFile::Eof()
 {

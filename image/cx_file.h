@@ -43,6 +43,8 @@ public:
     // Closes the stream; false when the final flush or close failed (a short write).
     bool Close();
     bool IsOpen() const { return stream_ != nullptr; }
+    // The system's error number of the first write, flush or close that failed; 0 when none did.
+    int SystemError() const { return error_; }
 
     size_t Read(void* buffer, size_t size, size_t count) override;
     size_t Write(const void* buffer, size_t size, size_t count) override;
@@ -54,7 +56,9 @@ public:
     bool Error() override;
 
 private:
+    void noteError();
     std::FILE* stream_ = nullptr;
+    int error_ = 0;
 };
 
 // A block of memory: read-only over a caller's buffer, or a growing buffer to write into.

@@ -37,6 +37,10 @@ inline constexpr const char* kCxNoMemory = "CxImage::Create can't allocate memor
 // the program's limit gives it as its error text, so such a file reads like any other image
 // too large to load.
 inline constexpr const char* kRunOutOfMemory = "Tessary has run out of memory.";
+// The same for a picture over the program's limits, saying which (kMaxImageSide, kMaxImageBytes).
+inline constexpr const char* kOverTheImageLimits
+    = "Tessary has run out of memory: the picture is more than 20000 pixels wide or high, or more than "
+      "200,000,000 bytes.";
 
 // An embedded colour profile larger than this is not kept: no real profile comes near it.
 constexpr size_t kMaxIccProfileBytes = size_t(4) * 1024 * 1024;

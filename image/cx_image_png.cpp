@@ -317,7 +317,7 @@ bool CxImagePNG::Decode(CxImage& image, CxFile& file)
 {
     readPngMetadata(file, image);
     if (sideOverTheLimit(file)) {
-        image.SetError(kRunOutOfMemory);
+        image.SetError(kOverTheImageLimits);
         return false;
     }
     std::unique_ptr<PngState> s(new (std::nothrow) PngState());

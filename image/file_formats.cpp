@@ -79,6 +79,22 @@ std::string formatNames()
     return names;
 }
 
+std::optional<uint32_t> formatFromContent(const uint8_t* bytes, size_t size)
+{
+    if (startsWith(bytes, size, 0, "BM"))
+        return CXIMAGE_FORMAT_BMP;
+    if (startsWith(bytes, size, 0, "\xFF\xD8\xFF"))
+        return CXIMAGE_FORMAT_JPG;
+    if (startsWith(bytes, size, 0, "\x89PNG\r\n\x1A\n"))
+        return CXIMAGE_FORMAT_PNG;
+    if (startsWith(bytes, size, 0, "II*\0"sv) || startsWith(bytes, size, 0, "MM\0*"sv))
+        return CXIMAGE_FORMAT_TIF;
+    // Manufacturer 10, a known version, run-length encoding.
+    if (size >= 128 && bytes[0] == 10 && bytes[1] <= 5 && bytes[2] == 1)
+        return CXIMAGE_FORMAT_PCX;
+    return std::nullopt;
+}
+
 std::string describeFileContent(const uint8_t* bytes, size_t size)
 {
     if (size == 0)

@@ -33,6 +33,11 @@ const FileFormat* fileFormat(uint32_t code);
 // The formats' names for a message: "BMP, JPEG, PNG, TIFF, TGA or PCX".
 std::string formatNames();
 
+// Which of the six formats a file's first bytes announce: BMP "BM", the JPEG start marker, the
+// PNG signature, a TIFF byte-order mark with 42, a PCX header. Nothing for anything else (TGA
+// has no signature).
+std::optional<uint32_t> formatFromContent(const uint8_t* bytes, size_t size);
+
 // What a file that none of the decoders reads seems to be, from its first bytes: "a GIF
 // picture", "a WebP picture", "a PDF document", "a text file", "an empty file"... or
 // "something else".

@@ -1,8 +1,11 @@
 #include "merge/batch_files.h"
 
+#include "image/file_failure.h"
+
 #include "image/file_formats.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -106,7 +109,7 @@ std::string prepareTargetFolder(const std::string& target, const std::string& in
     error.clear();
     fs::create_directories(target, error);
     if (error || !fs::is_directory(target, error))
-        return kCannotCreateBatchDirectory;
+        return folderFailureText(kCannotCreateBatchDirectory, target, error ? error.value() : ENOTDIR);
     return {};
 }
 
@@ -119,12 +122,22 @@ bool validNewDirectoryName(const std::string& name)
 
 bool createNamedFolder(const std::string& parent, const std::string& name, std::string& created)
 {
-    if (!validNewDirectoryName(name))
+    if (!validNewDirectoryName(name)) {
+        errno = EINVAL;
         return false;
+    }
     created = joinPath(parent, name);
     std::error_code error;
     fs::create_directory(created, error);
-    return !error && fs::is_directory(created, error);
+    if (!error && fs::is_directory(created, error))
+        return true;
+    errno = error ? error.value() : ENOTDIR;
+    return false;
+}
+
+std::string folderFailureText(const std::string& first, const std::string& folder, int error)
+{
+    return first + "\n" + folder + ": " + systemErrorText(error) + ".";
 }
 
 } // namespace tessary

@@ -56,7 +56,10 @@ std::string prepareTargetFolder(const std::string& target, const std::string& in
 bool validNewDirectoryName(const std::string& name);
 
 // Creates `parent`/`name`; a folder that exists already counts as made. The new path is left in
-// `created`. False when the name is not valid or the folder cannot be made.
+// `created`. False when the name is not valid or the folder cannot be made, with errno saying
+// why.
 bool createNamedFolder(const std::string& parent, const std::string& name, std::string& created);
+// A folder that could not be made or used: `first`, then the folder and the system's reason.
+std::string folderFailureText(const std::string& first, const std::string& folder, int error);
 
 } // namespace tessary

@@ -4,6 +4,7 @@
 #include "app/long_operation.h"
 #include "app/workspace.h"
 #include "image/cx_image.h"
+#include "image/file_failure.h"
 #include "merge/batch_platform.h"
 #include "merge/generate_target.h"
 #include "merge/progress_colours.h"
@@ -11,6 +12,7 @@
 #include "output/write_image_file.h"
 #include "sources/load_image_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -172,7 +174,7 @@ private:
             ? ImageMetadata::readFrom(joinPath(settings_.inputFolder, file.name))
             : ImageMetadata {};
         if (!writeImageFile(*ws_.targetDoc.targetImage, out, metadata)) {
-            reason = kFailedFileSave;
+            reason = oneLine(saveFailureText(out, errno));
             return Outcome::Failed;
         }
         return Outcome::Written;

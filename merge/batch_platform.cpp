@@ -1,6 +1,7 @@
 #include "merge/batch_platform.h"
 
 #include "app/long_operation.h"
+#include "image/file_failure.h"
 
 namespace tessary {
 
@@ -25,7 +26,7 @@ MessageAnswer BatchPlatform::messageBox(const std::string& text, MessageIcon ico
     if (recording_ && buttons == MessageButtons::Ok) {
         if (!recorded_.empty())
             recorded_ += " - ";
-        recorded_ += text;
+        recorded_ += oneLine(text);
         return MessageAnswer::Ok;
     }
     const MessageAnswer answer = real_.messageBox(text, icon, buttons);

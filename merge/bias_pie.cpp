@@ -112,6 +112,18 @@ std::optional<WedgeHold> holdWedge(const MergeWorkspace& workspace, double perce
     return WedgeHold { found->slot, found->start };
 }
 
+std::optional<WedgeHold> holdWedgeOf(const MergeWorkspace& workspace, int32_t slot)
+{
+    if (slot < 0 || slot >= loadedCount(workspace) || !middle(workspace, slot)
+        || !nextMiddle(workspace, slot))
+        return std::nullopt;
+    double start = 0.0;
+    for (int32_t i = 0; i < slot; ++i)
+        if (middle(workspace, i))
+            start += workspace.biasWeight[size_t(i)];
+    return WedgeHold { slot, start };
+}
+
 void dragWedge(MergeWorkspace& workspace, const WedgeHold& hold, double percent)
 {
     const auto neighbour = nextMiddle(workspace, hold.slot);

@@ -45,6 +45,9 @@ struct WedgeHold {
     double start = 0.0; // s, where g's wedge starts
 };
 std::optional<WedgeHold> holdWedge(const MergeWorkspace& workspace, double percent);
+// The boundary at the end of `slot`'s wedge, as a press would hold it: nothing for a source
+// that is not in the middle layer or is the last one there.
+std::optional<WedgeHold> holdWedgeOf(const MergeWorkspace& workspace, int32_t slot);
 // g's wedge ends at `percent`; its next middle-layer neighbour takes up the difference, so the
 // weights keep adding up to 100 and neither goes below 0.
 void dragWedge(MergeWorkspace& workspace, const WedgeHold& hold, double percent);

@@ -82,6 +82,16 @@ void MergeSettings::dragPie(const WedgeHold& hold, double percent)
     dragWedge(workspace_, hold, percent);
 }
 
+bool MergeSettings::typeWeight(int32_t slot, double weight)
+{
+    const auto hold = holdWedgeOf(workspace_, slot);
+    if (!hold)
+        return false;
+    changed();
+    dragWedge(workspace_, *hold, hold->start + weight);
+    return true;
+}
+
 void MergeSettings::updateTarget()
 {
     WorkspaceValues values = captureValues(workspace_);

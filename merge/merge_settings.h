@@ -43,6 +43,10 @@ public:
     // A press on the pie at `percent`: the boundary held, if any. Every press counts as a change.
     std::optional<WedgeHold> pressPie(double percent);
     void dragPie(const WedgeHold& hold, double percent);
+    // A weight typed for `slot`: its wedge ends where a drag to start + `weight` would put it,
+    // with the same correction. False (nothing changes) for a source whose boundary cannot be
+    // held, the last middle-layer one.
+    bool typeWeight(int32_t slot, double weight);
 
     // "Update Target": the dialog's values go into the workspace and the target is generated.
     void updateTarget();

@@ -4,7 +4,6 @@
 #include "app/settings.h"
 #include "app/unsaved_work.h"
 #include "app/workspace.h"
-#include "image/atomic_file.h"
 #include "image/file_formats.h"
 #include "output/extract_target_image.h"
 #include "output/metadata_source.h"
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <vector>
 
 namespace tessary {
@@ -32,10 +32,8 @@ bool writeImage(const PackedDib* image, Platform& platform, const std::string& p
         return false; // the extraction has said why
     if (writeImageFile(*image, path, metadata))
         return true;
-    // A folder or a device at the name is said as such; other failures have no more to say.
-    const std::string refusal = saveRefusal(path);
-    platform.messageBox(refusal.empty() ? std::string(kFailedFileSave) : refusal + "\n\n" + kFailedFileSave,
-        MessageIcon::Plain, MessageButtons::Ok);
+    const int error = errno;
+    platform.messageBox(saveFailureText(path, error), MessageIcon::Error, MessageButtons::Ok);
     return false;
 }
 

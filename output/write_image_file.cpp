@@ -3,7 +3,9 @@
 #include "image/atomic_file.h"
 #include "image/bmp_writer.h"
 #include "image/cx_image.h"
+#include "image/file_failure.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace tessary {
@@ -32,16 +34,33 @@ bool saveWithMetadata(CxImage& encoded, uint32_t format, const std::string& path
 bool writeImageFile(const PackedDib& image, const std::string& path, const ImageMetadata& metadata)
 {
     const std::optional<uint32_t> format = formatFromFileName(path);
-    if (!format)
+    if (!format) {
+        errno = 0;
         return false;
+    }
     if (*format == CXIMAGE_FORMAT_BMP)
         return writeBmpFile(image, path);
     CxImage encoded(image.data(), image.size(), CXIMAGE_FORMAT_BMP);
-    if (!encoded.IsValid())
+    if (!encoded.IsValid()) {
+        errno = ENOMEM; // the image came from memory: only memory can fail it
         return false;
+    }
     if (!metadata.empty() && holdsMetadata(*format))
         return saveWithMetadata(encoded, *format, path, metadata);
     return encoded.Save(path, *format);
+}
+
+std::string saveFailureReason(const std::string& path, int error)
+{
+    const std::string refusal = saveRefusalReason(path);
+    if (!refusal.empty())
+        return refusal;
+    return error != 0 ? systemErrorText(error) : "the picture could not be encoded";
+}
+
+std::string saveFailureText(const std::string& path, int error)
+{
+    return fileFailureText(kFailedFileSave, path, saveFailureReason(path, error));
 }
 
 } // namespace tessary

@@ -19,4 +19,13 @@ inline constexpr const char* kFailedFileSave = "Failed the file save!";
 // image is saved all the same.
 bool writeImageFile(const PackedDib& image, const std::string& path, const ImageMetadata& metadata = {});
 
+// The one message of a save to `path` that failed with the system's error number `error`
+// (errno right after the failure): "Failed the file save!", then the file's name and why, what
+// stands at the path ("it is a folder, not a regular file"), the system's words ("Permission
+// denied", "No space left on device") or, with no system error, that the picture could not be
+// encoded.
+std::string saveFailureText(const std::string& path, int error);
+// The reason alone: "Permission denied".
+std::string saveFailureReason(const std::string& path, int error);
+
 } // namespace tessary

@@ -3,9 +3,11 @@
 #include "app/platform.h"
 #include "image/convert_while_decoding.h"
 #include "image/cx_image.h"
+#include "image/file_failure.h"
 #include "sources/picture_as_meant.h"
 #include "sources/source_doc.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -13,31 +15,17 @@
 namespace tessary {
 
 namespace {
-bool refuse(Platform& platform, const char* reason)
+// One message per failure: the program's text, then the file and the reason.
+bool refuse(Platform& platform, const std::string& path, const std::string& reason)
 {
-    if (reason && *reason)
-        platform.messageBox(reason, MessageIcon::Error, MessageButtons::Ok);
-    platform.messageBox(kUnableToLoadImageFile, MessageIcon::Error, MessageButtons::Ok);
+    platform.messageBox(loadFailureText(path, reason), MessageIcon::Error, MessageButtons::Ok);
     return false;
 }
 }
 
-std::string unreadableContentText(const std::string& path)
+std::string loadFailureText(const std::string& path, const std::string& reason)
 {
-    uint8_t head[64] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return {};
-    const size_t size = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    const size_t slash = path.find_last_of('/');
-    return (slash == std::string::npos ? path : path.substr(slash + 1))
-        + " is not a " + formatNames() + " picture: it looks like " + describeFileContent(head, size) + ".";
-}
-
-std::string cannotOpenFileText(const std::string& path)
-{
-    return "Cannot open the file " + path + ".";
+    return fileFailureText(kUnableToLoadImageFile, path, reason);
 }
 
 bool fileOpensForReading(const std::string& path, Platform& platform)
@@ -46,8 +34,7 @@ bool fileOpensForReading(const std::string& path, Platform& platform)
         std::fclose(file);
         return true;
     }
-    platform.messageBox(cannotOpenFileText(path), MessageIcon::Error, MessageButtons::Ok);
-    return false;
+    return refuse(platform, path, systemErrorText(errno));
 }
 
 bool maskFromAlpha(MaskedDib& image, const uint8_t* alpha)
@@ -68,28 +55,29 @@ bool maskFromAlpha(MaskedDib& image, const uint8_t* alpha)
 
 bool adoptDecodedImage(VIrorozIzi& doc, CxImage& decoded, Platform& platform)
 {
+    const std::string& path = doc.filePath;
     const uint8_t* block = decoded.GetDIB();
     if (!block || decoded.GetSize() < sizeof(BitmapInfoHeader))
-        return refuse(platform, kCannotHandleImageType);
+        return refuse(platform, path, kCannotHandleImageType);
     BitmapInfoHeader header;
     std::memcpy(&header, block, sizeof header);
     if (header.biBitCount == 16 || header.biCompression != 0)
-        return refuse(platform, kCannotHandleImageType);
+        return refuse(platform, path, kCannotHandleImageType);
 
     // The decoder's block becomes the source's image as it is (no copy): it is laid out exactly
     // as the program lays out its own; a block of any other length would not fit the rows the
     // header announces, so it is not taken.
     const size_t expected = programDibBytes(decoded.GetWidth(), decoded.GetHeight(), header.biBitCount);
     if (expected == 0)
-        return refuse(platform, kRunOutOfMemory);
+        return refuse(platform, path, kOverTheImageLimits);
     if (expected != decoded.GetSize())
-        return refuse(platform, kCannotHandleImageType);
+        return refuse(platform, path, kCannotHandleImageType);
     const std::unique_ptr<uint8_t[]> alpha
         = doc.loadOptions.fileTransparency && decoded.AlphaIsStored() ? decoded.AlphaTake() : nullptr;
     MaskedDib image;
     image.dib = decoded.TakeDIB();
     if (allocateMask(image, 0xFF) || (alpha && !maskFromAlpha(image, alpha.get())))
-        return refuse(platform, kRunOutOfMemory);
+        return refuse(platform, path, kRunOutOfMemory);
 
     doc.image = std::move(image);
     doc.imageWidth = doc.image.width();
@@ -105,7 +93,7 @@ bool loadImageFile(VIrorozIzi& doc, const std::string& path, Platform& platform)
     try {
         doc.filePath = path.substr(0, VIrorozIzi::kMaxPathLength);
     } catch (const std::bad_alloc&) {
-        return refuse(platform, kRunOutOfMemory);
+        return refuse(platform, path, kRunOutOfMemory);
     }
     // A name the formats know picks the decoder tried first; any other is read by its content.
     const std::optional<uint32_t> format = formatFromFileName(path);
@@ -114,15 +102,13 @@ bool loadImageFile(VIrorozIzi& doc, const std::string& path, Platform& platform)
     decoded.SetDecodedRowsObserver(&colour);
     if (decoded.Load(path, format.value_or(CXIMAGE_FORMAT_UNKNOWN)) && decoded.IsValid()) {
         if (!showPictureAsMeant(decoded, path, platform, doc.loadOptions.upright))
-            return refuse(platform, kRunOutOfMemory);
+            return refuse(platform, path, kRunOutOfMemory);
         return adoptDecodedImage(doc, decoded, platform);
     }
-    if (format)
-        return refuse(platform, decoded.GetLastErrorText());
     try {
-        return refuse(platform, unreadableContentText(path).c_str());
+        return refuse(platform, path, loadFailureReason(path, format, decoded.GetLastErrorText()));
     } catch (const std::bad_alloc&) {
-        return refuse(platform, kRunOutOfMemory);
+        return refuse(platform, path, kRunOutOfMemory);
     }
 }
 

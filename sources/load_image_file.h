@@ -19,20 +19,19 @@ inline constexpr const char* kCannotHandleImageType = "Cannot handle this type o
 // say), and the decoded bitmap is copied into `image` (keeping its depth and colour table) with
 // a mask from its stored alpha or a fully opaque one (see adoptDecodedImage).
 // On success `sourceKind` becomes kSourceImageFile, `imageWidth` and `imageHeight` are set and
-// the result is true. On failure the reason is shown through `platform` (the decoder's text,
-// "Cannot handle this type of image." or "Tessary has run out of memory."), followed by
-// "Unable to load this image file", and the result is false. Opening the file for reading
+// the result is true. On failure one message is shown through `platform`: "Unable to load this
+// image file", then the file's name and the reason in plain words (loadFailureReason, or
+// "Cannot handle this type of image." or "Tessary has run out of memory."), and the result is
+// false. Opening the file for reading
 // beforehand, with its own report, is the caller's part.
 bool loadImageFile(VIrorozIzi& doc, const std::string& path, Platform& platform);
 
-// The report for a file whose name is none of the formats' and that no decoder reads: what its
-// first bytes look like ("photo.gif is not a BMP, JPEG, PNG, TIFF, TGA or PCX picture: it looks
-// like a GIF picture."); empty when the file cannot be read at all.
-std::string unreadableContentText(const std::string& path);
+// The one message of a failed load: "Unable to load this image file", then the file's name and
+// `reason` on a second line.
+std::string loadFailureText(const std::string& path, const std::string& reason);
 
-// The report when a file cannot be opened for reading at all.
-std::string cannotOpenFileText(const std::string& path);
-// Whether the file at `path` opens for reading; when not, says so (error icon).
+// Whether the file at `path` opens for reading; when not, says so with the system's reason
+// (error icon).
 bool fileOpensForReading(const std::string& path, Platform& platform);
 
 // The part after decoding: refuses 16-bit and compressed bitmaps, copies the decoded bitmap into

@@ -201,6 +201,11 @@ MessageAnswer QtPlatform::messageBox(const std::string& text, MessageIcon icon, 
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    // A box only as wide as a short text leaves the window manager no room for the title and
+    // its buttons, and the title is cut ("T...y").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(kMinimumMessageWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     const bool busy = isBusy();
     if (busy) {
         busyMessageBoxes_.append(&box);

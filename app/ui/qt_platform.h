@@ -16,6 +16,8 @@ namespace tessary {
 class QtPlatform : public QObject, public Platform {
     Q_OBJECT
 public:
+    // The narrowest a message box is: room for its title and the title bar's buttons.
+    static constexpr int kMinimumMessageWidth = 320;
     // Receives pane texts (panes 0 and 2) and the progress of pane 3; the main frame sets it.
     struct StatusSink {
         virtual ~StatusSink() = default;

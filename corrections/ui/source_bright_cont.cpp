@@ -1,6 +1,7 @@
 #include "corrections/ui/source_bright_cont.h"
 
 #include "corrections/ui/progress_strip.h"
+#include "corrections/ui/value_slider.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,11 +13,11 @@
 namespace tessary {
 
 namespace {
-QSlider* makeSlider(const SettingRange& range, int tick, const QString& name, QWidget* parent)
+ValueSlider* makeSlider(const SettingRange& range, int tick, const QString& name, QWidget* parent)
 {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
+    auto* slider = new ValueSlider(range.min, range.max, 0, parent);
     slider->setObjectName(name);
-    slider->setRange(range.min, range.max);
+    slider->valueLabel()->setObjectName(name + "Value");
     slider->setTickInterval(tick);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setMinimumWidth(200);
@@ -47,25 +48,35 @@ source_bright_cont::source_bright_cont(const SourceWindow& window, QWidget* pare
     setObjectName("source_bright_cont");
     setWindowTitle("Adjust Brightness & Contrast");
 
-    masterBrightness_ = makeSlider(kToneBrightness, 32, "masterBrightness", this);
-    masterContrast_ = makeSlider(kToneContrast, 16, "masterContrast", this);
     auto* grid = new QGridLayout;
+    // Each slider with its value to its right: brightness in columns 1 and 2, contrast in 3 and 4.
+    const auto place = [grid](ValueSlider* slider, int row, int column, int span = 1) {
+        grid->addWidget(slider, row, column, 1, span);
+        grid->addWidget(slider->valueLabel(), row, column + span);
+    };
+    ValueSlider* masterBrightness = makeSlider(kToneBrightness, 32, "masterBrightness", this);
+    ValueSlider* masterContrast = makeSlider(kToneContrast, 16, "masterContrast", this);
+    masterBrightness_ = masterBrightness;
+    masterContrast_ = masterContrast;
     grid->addWidget(new QLabel("Brightness", this), 0, 1);
-    grid->addWidget(new QLabel("Contrast", this), 0, 2);
-    grid->addWidget(masterBrightness_, 1, 1);
-    grid->addWidget(masterContrast_, 1, 2);
+    grid->addWidget(new QLabel("Contrast", this), 0, 3);
+    place(masterBrightness, 1, 1);
+    place(masterContrast, 1, 3);
     const char* names[3] = { "red", "green", "blue" };
     const QColor colours[3] = { Qt::red, Qt::green, Qt::blue };
     for (int n = 0; n < 3; ++n) {
-        brightness_[size_t(n)] = makeSlider(kToneBrightness, 32, QString(names[n]) + "Brightness", this);
-        contrast_[size_t(n)] = makeSlider(kToneContrast, 16, QString(names[n]) + "Contrast", this);
+        ValueSlider* brightness = makeSlider(kToneBrightness, 32, QString(names[n]) + "Brightness", this);
+        ValueSlider* contrast = makeSlider(kToneContrast, 16, QString(names[n]) + "Contrast", this);
+        brightness_[size_t(n)] = brightness;
+        contrast_[size_t(n)] = contrast;
         grid->addWidget(channelMarker(colours[n], this), n + 2, 0);
-        grid->addWidget(brightness_[size_t(n)], n + 2, 1);
-        grid->addWidget(contrast_[size_t(n)], n + 2, 2);
+        place(brightness, n + 2, 1);
+        place(contrast, n + 2, 3);
     }
-    gamma_ = makeSlider(kToneGamma, 32, "gamma", this);
+    ValueSlider* gamma = makeSlider(kToneGamma, 32, "gamma", this);
+    gamma_ = gamma;
     grid->addWidget(new QLabel("Gamma Adjustment", this), 5, 1);
-    grid->addWidget(gamma_, 6, 1, 1, 2);
+    place(gamma, 6, 1, 3);
 
     QPushButton* applyButton = makeButton("Apply", "apply", this);
     QPushButton* resetButton = makeButton("Reset", "reset", this);

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,24 @@ QLineEdit* middleLayerEdit(QWidget* parent, const char* name, const QString& tex
     return edit;
 }
 
+// A weight field: Enter takes the typed weight and stays in the dialog instead of pressing Ok.
+class WeightField : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QDoubleSpinBox::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+
+// The weight fields stand between the names and the pie.
+constexpr int kWeightLeft = 624, kWeightWidth = 72;
+constexpr int kPieLeft = kWeightLeft + kWeightWidth + 10, kDialogWidth = kPieLeft + 200;
+
 constexpr const char* kMergeTypeNames[5]
     = { "Average", "Brightest", "Darkest", "Most colored", "Least colored" };
 }
@@ -62,7 +81,7 @@ CBlend::CBlend(MergeWorkspace& workspace, Platform& platform, std::function<void
 {
     setObjectName("CBlend");
     setWindowTitle("Target - Merge Sources");
-    setFixedSize(830, 545);
+    setFixedSize(kDialogWidth, 545);
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(253, 247, 240));
@@ -72,12 +91,13 @@ CBlend::CBlend(MergeWorkspace& workspace, Platform& platform, std::function<void
     buildFadeEdges();
     buildLayers();
 
-    label(this, "Adjust pie below to modify blending source bias.", QRect(630, 150, 190, 34));
-    const QRect statsArea(630, 360, 190, 32);
+    label(this, "Adjust pie below to modify blending source bias.", QRect(kPieLeft - 10, 150, 190, 34));
+    const QRect statsArea(kPieLeft - 10, 360, 190, 32);
     pie_ = new source_pie(workspace_, settings_, platform_, statsArea, this);
-    pie_->setGeometry(640, 188, 150, 130);
+    pie_->setGeometry(kPieLeft, 188, 150, 130);
     connect(pie_, &source_pie::pressed, this, &CBlend::settingsChanged);
-    reset_ = button(this, "reset", "Reset", QRect(640, 326, 70, 26));
+    connect(pie_, &source_pie::dragged, this, &CBlend::showWeights);
+    reset_ = button(this, "reset", "Reset", QRect(kPieLeft, 326, 70, 26));
     connect(reset_, &QPushButton::clicked, this, [this] {
         settings_.resetPie();
         showMiddleSources();
@@ -87,10 +107,10 @@ CBlend::CBlend(MergeWorkspace& workspace, Platform& platform, std::function<void
     scrollArrows_ = new ScrollTargetArrows(std::move(scrollTarget), this);
     scrollArrows_->setGeometry(420, 400, 100, 90);
 
-    ok_ = button(this, "ok", "Ok", QRect(630, 505, 80, 28));
+    ok_ = button(this, "ok", "Ok", QRect(kPieLeft - 10, 505, 80, 28));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &CBlend::ok);
-    update_ = button(this, "updateTarget", "Update Target", QRect(720, 505, 100, 28));
+    update_ = button(this, "updateTarget", "Update Target", QRect(kPieLeft + 80, 505, 100, 28));
     connect(update_, &QPushButton::clicked, this, &CBlend::updateTarget);
     update_->setEnabled(settings_.updateEnabled());
 }
@@ -153,6 +173,20 @@ void CBlend::buildFadeEdges()
             if (const VIrorozIzi* source = workspace_.source(slot + 1))
                 name->setText(QString("%1:  %2").arg(slot + 1).arg(QString::fromStdString(source->title)));
         names_[size_t(slot)] = name;
+        auto* weight = new WeightField(this);
+        weight->setObjectName(QString("biasWeight%1").arg(slot + 1));
+        // One decimal, as the pie's statistics show it; taken when typing ends or an arrow steps.
+        weight->setDecimals(1);
+        weight->setRange(0.0, kBiasWeightTotal);
+        weight->setSuffix(" %");
+        weight->setKeyboardTracking(false);
+        weight->setGeometry(kWeightLeft, 180 + 22 * slot, kWeightWidth, 20);
+        connect(weight, &QDoubleSpinBox::valueChanged, this, [this, slot](double typed) {
+            if (settings_.typeWeight(slot, typed))
+                settingsChanged();
+            showWeights();
+        });
+        weights_[size_t(slot)] = weight;
     }
     showMiddleSources();
 }
@@ -225,11 +259,26 @@ void CBlend::showMiddleSources()
         const bool shown = slot < workspace_.sourceCount && isMiddleSource(workspace_.alignDoc, slot);
         fadeEdges_[size_t(slot)]->setVisible(shown);
         names_[size_t(slot)]->setVisible(shown);
+        weights_[size_t(slot)]->setVisible(shown);
+    }
+    showWeights();
+}
+
+void CBlend::showWeights()
+{
+    for (int slot = 0; slot < kMaxSources; ++slot) {
+        QDoubleSpinBox* field = weights_[size_t(slot)];
+        const QSignalBlocker quiet(field);
+        field->setValue(workspace_.biasWeight[size_t(slot)]);
+        const bool held = holdWedgeOf(workspace_, slot).has_value();
+        field->setReadOnly(!held);
+        field->setButtonSymbols(held ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     }
 }
 
 void CBlend::settingsChanged()
 {
+    showWeights();
     update_->setEnabled(settings_.updateEnabled());
     update();
     pie_->update();

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,9 @@ public:
     QSpinBox* fuzziness() const { return fuzziness_; }
     QCheckBox* fadeEdgeBox(int slot) const { return fadeEdges_[size_t(slot)]; }
     QLineEdit* nameEdit(int slot) const { return names_[size_t(slot)]; }
+    // The bias weight of a middle-layer source in percent, beside its name; typing one moves its
+    // wedge's end. The last middle-layer source's is read-only: its boundary cannot be held.
+    QDoubleSpinBox* weightField(int slot) const { return weights_[size_t(slot)]; }
     QPushButton* sourceButton(int slot) const { return sourceButtons_[size_t(slot)]; }
     QRadioButton* moveUpButton() const { return moveUp_; }
     QRadioButton* moveDownButton() const { return moveDown_; }
@@ -58,6 +62,7 @@ private:
     void buildLayers();
     void layOutLayers();
     void showMiddleSources();
+    void showWeights();
     void settingsChanged();
     void updateTarget();
     void ok();
@@ -70,6 +75,7 @@ private:
     int shownFuzziness_ = 0;
     std::array<QCheckBox*, 8> fadeEdges_ {};
     std::array<QLineEdit*, 8> names_ {};
+    std::array<QDoubleSpinBox*, 8> weights_ {};
     std::array<QPushButton*, 8> sourceButtons_ {};
     QRadioButton* moveUp_ = nullptr;
     QRadioButton* moveDown_ = nullptr;

@@ -84,7 +84,8 @@ void folder_win::createNamed(const QString& name)
     }
     std::string made;
     if (!createNamedFolder(selected_.toStdString(), typed, made)) {
-        platform_.messageBox(kCannotCreateTargetBatchDirectory, MessageIcon::Error, MessageButtons::Ok);
+        platform_.messageBox(folderFailureText(kCannotCreateTargetBatchDirectory, made, errno),
+            MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     created_ = QString::fromStdString(made);

@@ -124,6 +124,7 @@ void source_pie::mouseMoveEvent(QMouseEvent* event)
     if ((event->buttons() & Qt::LeftButton) && hold_) {
         settings_.dragPie(*hold_, percent);
         update();
+        emit dragged();
     }
     showStats(percent);
 }

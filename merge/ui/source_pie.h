@@ -50,6 +50,8 @@ public:
 signals:
     // The user pressed on the pie: the settings count as changed.
     void pressed();
+    // A drag moved a boundary: the weights changed.
+    void dragged();
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -36,4 +36,21 @@ bool drawNearest(QPainter& painter, const PackedDib& picture, const PageRect& ta
     return true;
 }
 
+void drawPictureScaled(QPainter& painter, const PackedDib& picture, const PageRect& target)
+{
+    if (target.empty() || picture.bitCount() != 24 || picture.width() <= 0 || picture.height() <= 0)
+        return;
+    // Stored rows are bottom-up: the image is the picture upside down, turned back by the
+    // painter's transform.
+    const QImage rows(picture.row(0), picture.width(), picture.height(), qsizetype(picture.stride()),
+        QImage::Format_BGR888);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.translate(double(target.left), double(target.bottom));
+    painter.scale(double(target.width()) / picture.width(), -double(target.height()) / picture.height());
+    painter.drawImage(QPointF(0, 0), rows);
+    painter.restore();
+}
+
 } // namespace tessary

@@ -18,4 +18,10 @@ PrinterMetrics printerMetrics(const QPaintDevice& device);
 bool drawNearest(QPainter& painter, const PackedDib& picture, const PageRect& target, const PageRect& clip,
     size_t bandBytes = kPrintBandBytes);
 
+// Draws the 24-bit `picture` into `target` as one image of its own size that the painter
+// scales, without smoothing: a PDF (and so a printer) gets the picture's pixels once at their
+// own resolution instead of a page-sized copy, and each pixel shows as a sharp block. The rows
+// are drawn where they lie, bottom-up, with no copy.
+void drawPictureScaled(QPainter& painter, const PackedDib& picture, const PageRect& target);
+
 } // namespace tessary

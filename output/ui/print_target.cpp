@@ -67,8 +67,7 @@ bool printTargetPage(const MergeWorkspace& workspace, Platform& platform, QPrint
         if (printed && picture) {
             const PageRect target
                 = printRectangle(workspace.printSettings, metrics, picture->width(), picture->height());
-            printed
-                = drawNearest(painter, *picture, target, PageRect { 0, 0, metrics.horzRes, metrics.vertRes });
+            drawPictureScaled(painter, *picture, target);
         }
         if (painter.isActive()) {
             // A page drawn only in part is not sent.

@@ -111,19 +111,22 @@ TEST_F(TipBanner, MissingOrBrokenFilesShowTheMessageAndLeaveNoBanner)
     ASSERT_FALSE(loadTipBanner(doc, platform, "intro2.jpg", ""));
     ASSERT_TRUE(doc.tipBanner);
 
-    platform.expectMessage(kTipBannerFailedText);
+    platform.expectMessage(std::string(kTipBannerFailedText) + "\nintro3.jpg: " + kTipBannerNotFound + ".");
     EXPECT_TRUE(loadTipBanner(doc, platform, "intro3.jpg", data.string()));
     EXPECT_FALSE(doc.tipBanner);
     EXPECT_EQ(platform.messages.at(0).icon, MessageIcon::Plain);
 
     std::ofstream(here / "intro4.jpg") << "not a picture at all";
-    platform.expectMessage(kTipBannerFailedText);
+    const std::string notAPicture = std::string(kTipBannerFailedText)
+        + "\nintro4.jpg: not a JPEG picture, it looks like a text file (Not a JPEG file: starts with 0x6e "
+          "0x6f).";
+    platform.expectMessage(notAPicture);
     EXPECT_TRUE(loadTipBanner(doc, platform, "intro4.jpg", data.string()));
     EXPECT_FALSE(doc.tipBanner);
 
     // A broken file in the current folder is not passed over for the data folder's copy.
     writeColourJpeg(data / "intro4.jpg", 8, 8);
-    platform.expectMessage(kTipBannerFailedText);
+    platform.expectMessage(notAPicture);
     EXPECT_TRUE(loadTipBanner(doc, platform, "intro4.jpg", data.string()));
 }
 

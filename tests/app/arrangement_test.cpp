@@ -111,7 +111,8 @@ TEST_F(Arrangement, WritingIntoAMissingFolderFailsAndSaysSo)
     MergeLayout layout;
     std::string error;
     EXPECT_FALSE(writeMergeLayout(folder.file("no/such/folder/x.tessary.json"), layout, error));
-    EXPECT_NE(error.find("cannot be written"), std::string::npos);
+    EXPECT_NE(error.find("x.tessary.json: cannot be written: No such file or directory"), std::string::npos)
+        << error;
 }
 
 TEST_F(Arrangement, BadFilesAreRefusedNamingTheField)

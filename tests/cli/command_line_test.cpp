@@ -100,7 +100,8 @@ TEST_F(CliCommandLine, AnOutputThatIsNotARegularFileIsLeftAsItIs)
     fs::create_symlink("pipe", folder.file("pipe.bmp"));
     fs::create_symlink("pipe", folder.file("pipe.png"));
     expectRefusedLeavingNothing({
-        { "merge layout.json -o pipe.bmp", 1, "cannot save to \"pipe.bmp\": it leads to \"./pipe\", a FIFO" },
+        { "merge layout.json -o pipe.bmp", 1,
+            "Failed the file save!\npipe.bmp: it leads to \"./pipe\", a FIFO" },
         { "merge layout.json -o pipe.png", 1, "a FIFO, not a regular file" },
         { "convert mark.bmp pipe.png", 1, "a FIFO, not a regular file" },
         { "batch layout.json in -o pipe", 1, "The target directory is a file" },

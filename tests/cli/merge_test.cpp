@@ -232,8 +232,9 @@ TEST_F(CliMerge, BadLayoutsAreRefusedBeforeAnyWork)
     const testing::CliOutcome notAPicture
         = runCli("merge '" + folder.file("layout.json") + "' -o '" + folder.file("x.bmp") + "'");
     EXPECT_EQ(notAPicture.exitCode, 1);
-    EXPECT_NE(notAPicture.output.find("layout.json is not a BMP, JPEG, PNG, TIFF, TGA or PCX picture: it looks "
-                                      "like a text file."),
+    EXPECT_NE(
+        notAPicture.output.find("Unable to load this image file\nlayout.json: not a BMP, JPEG, PNG, TIFF, "
+                                "TGA or PCX picture, it looks like a text file."),
         std::string::npos)
         << notAPicture.output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("x.bmp")));

@@ -209,9 +209,8 @@ TEST(AllocationFailure, LoadingASourceShowsTheReasonThenUnableToLoad)
             EXPECT_TRUE(loaded || failed);
             if (loaded)
                 return;
-            ASSERT_EQ(messages.size(), 2u);
-            EXPECT_NE(messages[0].text, "");
-            EXPECT_EQ(messages[1].text, "Unable to load this image file");
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text.rfind("Unable to load this image file\n", 0), 0u) << messages[0].text;
         });
 }
 

@@ -86,17 +86,22 @@ TEST(FileEndings, AFileNoDecoderReadsIsDescribed)
         const char* looksLike;
     } cases[] = {
         { "anim.gif", { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0 }, "a GIF picture" },
-        { "phone.heic", { 0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0 }, "a HEIF (HEIC) picture" },
-        { "web.webp", { 'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ' }, "a WebP picture" },
+        { "phone.heic", { 0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0 },
+            "a HEIF (HEIC) picture" },
+        { "web.webp", { 'R', 'I', 'F', 'F', 30, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ' },
+            "a WebP picture" },
         { "notes.txt", { 'h', 'e', 'l', 'l', 'o', '\n', 'w', 'o', 'r', 'l', 'd', '\n' }, "a text file" },
-        { "empty.dat", {}, "an empty file" },
+        { "empty.dat", {}, nullptr },
     };
     for (const auto& c : cases) {
         testing::GTestPlatform platform;
         const std::string path = folder.write(c.name, c.bytes);
-        platform.expectMessage(std::string(c.name) + " is not a BMP, JPEG, PNG, TIFF, TGA or PCX picture: it looks like "
-            + c.looksLike + ".");
-        platform.expectMessage(kUnableToLoadImageFile);
+        // One message: the program's text, then the file and what it seems to be.
+        platform.expectMessage(std::string(kUnableToLoadImageFile) + "\n" + c.name + ": "
+            + (c.looksLike ? std::string("not a BMP, JPEG, PNG, TIFF, TGA or PCX picture, it looks like ")
+                        + c.looksLike
+                           : std::string("the file is empty"))
+            + ".");
         VIrorozIzi doc;
         EXPECT_FALSE(loadImageFile(doc, path, platform)) << c.name;
         EXPECT_EQ(doc.image.dib, nullptr);

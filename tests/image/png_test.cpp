@@ -358,8 +358,8 @@ TEST(PngCodec, MalformedFilesGiveAnErrorText)
         { "palette without PLTE", handMadePng(4, 4, 8, 3), nullptr },
         // Legal PNG sizes over the 20000-pixel limit, refused before libpng sizes anything, with the
         // text every image too large for the program gets.
-        { "wider than 20000", handMadePng(20001, 1, 8, 2), "Tessary has run out of memory." },
-        { "taller than 20000", handMadePng(1, 30000, 8, 0), "Tessary has run out of memory." },
+        { "wider than 20000", handMadePng(20001, 1, 8, 2), kOverTheImageLimits },
+        { "taller than 20000", handMadePng(1, 30000, 8, 0), kOverTheImageLimits },
         // Inside the side limits, but 20000 x 20000 x 24 bits is far above the image memory limit.
         { "20000 x 20000 RGBA", handMadePng(20000, 20000, 8, 6), "CXIMAGE_MAX_MEMORY exceeded" },
         { "text chunk claiming 1.2 GB", hugeText, "truncated" },

@@ -88,7 +88,9 @@ TEST(BatchFiles, TargetFolderIsCreatedOrRefused)
     EXPECT_EQ(prepareTargetFolder(input + "/output", input), ""); // exists already
     EXPECT_EQ(prepareTargetFolder(input + "/.", input), kTargetIsInputFolder);
     EXPECT_EQ(prepareTargetFolder(folder.file("file.png"), input), kTargetNotADirectory);
-    EXPECT_EQ(prepareTargetFolder(folder.file("file.png/sub"), input), kCannotCreateBatchDirectory);
+    // The folder and the system's reason on a second line.
+    EXPECT_EQ(prepareTargetFolder(folder.file("file.png/sub"), input),
+        std::string(kCannotCreateBatchDirectory) + "\n" + folder.file("file.png/sub") + ": Not a directory.");
 }
 
 TEST(BatchFiles, NewDirectoryNames)
@@ -108,6 +110,8 @@ TEST(BatchFiles, NewDirectoryNames)
     EXPECT_TRUE(createNamedFolder(folder.file(""), "new", created)); // exists: fine
     EXPECT_FALSE(createNamedFolder(folder.file(""), "..", created));
     EXPECT_FALSE(createNamedFolder(folder.file("missing/deeper"), "new", created));
+    EXPECT_EQ(folderFailureText(kCannotCreateTargetBatchDirectory, created, errno),
+        std::string(kCannotCreateTargetBatchDirectory) + "\n" + created + ": No such file or directory.");
     EXPECT_EQ(defaultBatchTargetDirectory("/pictures/holiday/a.jpg"), "/pictures/holiday/output");
 }
 

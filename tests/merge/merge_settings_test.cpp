@@ -288,6 +288,59 @@ TEST(MergeSettings, EveryPressOnThePieCountsAsAChange)
     EXPECT_EQ(s.ws.blendSettingsChanged, 1);
 }
 
+// A typed weight moves the source's wedge end exactly as a drag to that point does; the last
+// middle-layer source and the sources outside the middle layer take none.
+TEST(MergeSettings, ATypedWeightIsADragToTheSamePoint)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<double> weights;
+        int32_t slot;
+        double typed;
+    } cases[] = {
+        { "watermark at 30 %", { 25, 25, 25, 25 }, 0, 30 },
+        { "a middle wedge grows into its neighbour", { 25, 25, 25, 25 }, 1, 40 },
+        { "past the neighbour's end: it drops to 0", { 25, 25, 25, 25 }, 2, 80 },
+        { "down to nothing", { 40, 30, 20, 10 }, 1, 0 },
+        { "weights not adding up to 100", { 10, 10, 10, 10 }, 0, 50 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sources typed(4), dragged(4);
+        typed.weights(c.weights);
+        dragged.weights(c.weights);
+        GTestPlatform platform;
+        const auto hold = holdWedgeOf(dragged.ws, c.slot);
+        ASSERT_TRUE(hold);
+        dragWedge(dragged.ws, *hold, hold->start + c.typed);
+        {
+            MergeSettings settings(typed.ws, platform);
+            ASSERT_TRUE(settings.typeWeight(c.slot, c.typed));
+            EXPECT_EQ(typed.ws.blendSettingsChanged, 1);
+            settings.escape();
+        }
+        EXPECT_EQ(typed.ws.biasWeight, dragged.ws.biasWeight);
+        // The change is the dialog's one step, as a drag is.
+        EXPECT_EQ(typed.ws.history.undoName(), "Merge Sources");
+    }
+    // The press a drag would begin with holds the same boundary as the typed weight.
+    Sources s(3);
+    const auto pressed = holdWedge(s.ws, 50);
+    const auto named = holdWedgeOf(s.ws, 1);
+    ASSERT_TRUE(pressed && named);
+    EXPECT_EQ(pressed->slot, named->slot);
+    EXPECT_DOUBLE_EQ(pressed->start, named->start);
+    // Not held: the last loaded source, the last of the middle layer, a top-layer source.
+    GTestPlatform platform;
+    MergeSettings settings(s.ws, platform);
+    EXPECT_FALSE(settings.typeWeight(2, 10));
+    s.top(1) = 1;
+    EXPECT_FALSE(holdWedgeOf(s.ws, 1));
+    s.top(2) = 2;
+    EXPECT_FALSE(settings.typeWeight(0, 10)); // the only middle source is its layer's last
+    settings.escape();
+}
+
 // ---- the dialog's step
 
 // However the dialog closes, what it changed in the workspace is one "Merge Sources" step that

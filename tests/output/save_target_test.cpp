@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace tessary {
 namespace {
@@ -261,33 +263,68 @@ TEST(SaveTarget, OneByOneTileHoldsTheWholeTarget)
 TEST(SaveTarget, AFailedFileIsReportedAndTheTilesGoOn)
 {
     Saving s(80, 80);
-    // A folder that does not exist: every file fails, each once reported, BMP included.
+    // A folder that does not exist: every file fails, each once reported with its name and the
+    // system's reason, BMP included.
     s.platform.saveAnswers.push_back(FileDialogResult { s.folder.file("missing/photo.png"), 3 });
-    s.platform.expectMessage("Failed the file save!");
-    s.platform.expectMessage("Failed the file save!");
+    s.platform.expectMessage("Failed the file save!\nphoto00.png: No such file or directory.");
+    s.platform.expectMessage("Failed the file save!\nphoto10.png: No such file or directory.");
     ASSERT_TRUE(saveTilesAs(s.ws, s.platform, 2, 1));
-    EXPECT_EQ(s.platform.messages[0].icon, MessageIcon::Plain);
+    EXPECT_EQ(s.platform.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(s.platform.messages[0].buttons, MessageButtons::Ok);
 
     s.platform.saveAnswers.push_back(FileDialogResult { s.folder.file("missing/photo.bmp"), 1 });
-    s.platform.expectMessage("Failed the file save!");
+    s.platform.expectMessage("Failed the file save!\nphoto.bmp: No such file or directory.");
     ASSERT_TRUE(saveTargetAs(s.ws, s.platform));
     EXPECT_EQ(s.platform.messages.size(), 3u);
     // Nothing was saved, so nothing says it was.
     EXPECT_TRUE(s.platform.statusMessages.empty());
 }
 
-TEST(SaveTarget, AFolderAtTheNameIsSaidAsSuchAndStaysAFolder)
+// Each way a save fails is one message: "Failed the file save!", then the file's name and the
+// reason, the system's own words where the system refused.
+TEST(SaveTarget, EachFailedSaveNamesTheFileAndTheReason)
 {
     Saving s(8, 8);
-    const std::string path = s.folder.file("photo.png");
-    std::filesystem::create_directory(path);
-    const std::string why = saveRefusal(path);
-    ASSERT_NE(why.find(path), std::string::npos) << why;
-    s.platform.saveAnswers.push_back(FileDialogResult { path, 3 });
-    s.platform.expectMessage(why + "\n\nFailed the file save!");
-    ASSERT_TRUE(saveTargetAs(s.ws, s.platform));
-    EXPECT_TRUE(std::filesystem::is_directory(path));
+    ScratchFolder& folder = s.folder;
+    std::filesystem::create_directory(folder.file("taken.jpg"));
+    folder.write("plain.txt", { 'x' });
+    const struct {
+        const char* name;
+        std::string path;
+        const char* line2;
+    } cases[] = {
+        { "no folder", folder.file("missing/photo.png"), "photo.png: No such file or directory." },
+        { "a file as folder", folder.file("plain.txt/photo.tga"), "photo.tga: Not a directory." },
+        { "a folder at the name", folder.file("taken.jpg"),
+            "taken.jpg: it is a folder, not a regular file." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.platform.saveAnswers.push_back(FileDialogResult { c.path, 1 });
+        s.platform.expectMessage(std::string("Failed the file save!\n") + c.line2);
+        ASSERT_TRUE(saveTargetAs(s.ws, s.platform));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("taken.jpg")));
+}
+
+// A write that the system cuts short gives its reason too: here the process may write no file
+// larger than 100 bytes (as a full disk would refuse the rest).
+TEST(SaveTarget, AWriteCutShortGivesTheSystemsReason)
+{
+    Saving s(64, 64);
+    const std::string path = s.folder.file("large.pcx");
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    s.platform.expectMessage("Failed the file save!\nlarge.pcx: File too large.");
+    const bool written = writeTargetFile(s.ws, s.platform, path, {});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(SaveTarget, AFileWrittenUnderAnotherNameIsOnlyReplacedWhenTheUserAgrees)

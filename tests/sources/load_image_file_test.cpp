@@ -68,41 +68,76 @@ TEST(LoadImageFile, KeepsDepthColourTableAndPixelsWithAnOpaqueMask)
     }
 }
 
-TEST(LoadImageFile, RefusedEndingsAndDecoderFailures)
+// Every failed load is one message: the program's text, then the file's name and the reason in
+// plain words, the decoder's own text at most a detail in brackets.
+TEST(LoadImageFile, EachFailureIsOneMessageNamingTheFileAndTheReason)
 {
+    using Bytes = std::vector<uint8_t>;
+    const std::string words = "this is not a picture, only some words of text\n";
+    const Bytes text(words.begin(), words.end());
+    // A PNG signature followed by bytes that are no chunk.
+    const Bytes brokenPng = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 1, 'x', 'y' };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* line2; // the start of the second line
+        bool detail; // the decoder's text follows in brackets
+    } cases[] = {
+        { "cut.jpeg", { 0xFF, 0xD8, 0xFF }, "cut.jpeg: the JPEG data is damaged or cut short (", true },
+        { "empty.png", {}, "empty.png: the file is empty.", false },
+        { "notes.tif", text, "notes.tif: not a TIFF picture, it looks like a text file (", true },
+        { "words.tga", text, "words.tga: not a TGA picture, it looks like a text file (", true },
+        { "signature.png", brokenPng, "signature.png: the PNG data is damaged or cut short (", true },
+        { "moving.gif", { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0 },
+            "moving.gif: not a BMP, JPEG, PNG, TIFF, TGA or PCX picture, it looks like a GIF picture",
+            false },
+        { "binary.tga", { 0x00, 0x7F, 0x03, 0x81, 0xFE, 0x00, 0x00, 0x02 },
+            "binary.tga: the TGA data is damaged or cut short (", true },
+    };
     ScratchFolder folder;
-    {
-        SCOPED_TRACE("a broken JPEG named .jpeg: the JPEG decoder's text");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         GTestPlatform platform;
         platform.queueAnswer(MessageAnswer::Ok);
-        platform.expectMessage("Unable to load this image file");
         VIrorozIzi doc;
-        const std::string path = folder.write("photo.jpeg", { 0xFF, 0xD8, 0xFF });
+        const std::string path = folder.write(c.name, c.bytes);
         EXPECT_FALSE(loadImageFile(doc, path, platform));
         EXPECT_EQ(doc.filePath, path);
         EXPECT_TRUE(doc.image.empty());
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+        const std::string& message = platform.messages[0].text;
+        const size_t newline = message.find('\n');
+        ASSERT_NE(newline, std::string::npos) << message;
+        EXPECT_EQ(message.substr(0, newline), kUnableToLoadImageFile);
+        const std::string line2 = message.substr(newline + 1);
+        EXPECT_EQ(line2.find('\n'), std::string::npos) << message;
+        EXPECT_EQ(line2.rfind(c.line2, 0), 0u) << line2;
+        if (c.detail)
+            EXPECT_EQ(line2.substr(line2.size() - 2), ").") << line2;
     }
-    {
-        SCOPED_TRACE("text in a tga file: the decoder's own text first");
-        GTestPlatform platform;
-        platform.queueAnswer(MessageAnswer::Ok);
-        platform.expectMessage("Unable to load this image file");
-        VIrorozIzi doc;
-        const std::string text = "this is not a picture, only some words of text\n";
-        EXPECT_FALSE(loadImageFile(doc, folder.write("words.tga", { text.begin(), text.end() }), platform));
-        ASSERT_EQ(platform.messages.size(), 2u);
-        EXPECT_FALSE(platform.messages[0].text.empty());
-        EXPECT_NE(platform.messages[0].text, "Unable to load this image file");
-        EXPECT_EQ(platform.messages[1].icon, MessageIcon::Error);
-    }
-    {
-        SCOPED_TRACE("path longer than 4095 characters");
-        GTestPlatform platform;
-        platform.expectMessage("Unable to load this image file");
-        VIrorozIzi doc;
-        EXPECT_FALSE(loadImageFile(doc, std::string(5000, 'a') + ".xyz", platform));
-        EXPECT_EQ(doc.filePath.size(), 4095u);
-    }
+}
+
+TEST(LoadImageFile, AFileThatCannotBeOpenedGivesTheSystemsReason)
+{
+    ScratchFolder folder;
+    GTestPlatform platform;
+    const std::string missing = folder.file("gone.png");
+    platform.expectMessage(std::string(kUnableToLoadImageFile) + "\ngone.png: No such file or directory.");
+    VIrorozIzi doc;
+    EXPECT_FALSE(fileOpensForReading(missing, platform));
+    platform.expectMessage(std::string(kUnableToLoadImageFile) + "\ngone.png: No such file or directory.");
+    EXPECT_FALSE(loadImageFile(doc, missing, platform));
+}
+
+TEST(LoadImageFile, APathLongerThan4095CharactersIsKeptCut)
+{
+    GTestPlatform platform;
+    const std::string path = std::string(5000, 'a') + ".xyz";
+    platform.expectMessage(std::string(kUnableToLoadImageFile) + "\n" + path + ": File name too long.");
+    VIrorozIzi doc;
+    EXPECT_FALSE(loadImageFile(doc, path, platform));
+    EXPECT_EQ(doc.filePath.size(), 4095u);
 }
 
 TEST(LoadImageFile, MoreThan20000PixelsASideIsOutOfMemory)
@@ -126,8 +161,8 @@ TEST(LoadImageFile, MoreThan20000PixelsASideIsOutOfMemory)
         ASSERT_TRUE(picture.Save(path, c.format)) << picture.GetLastErrorText();
 
         GTestPlatform platform;
-        platform.expectMessage("Tessary has run out of memory.");
-        platform.expectMessage("Unable to load this image file");
+        platform.expectMessage(
+            std::string(kUnableToLoadImageFile) + "\n" + c.name + ": " + kOverTheImageLimits);
         VIrorozIzi doc;
         EXPECT_FALSE(loadImageFile(doc, path, platform));
         EXPECT_TRUE(doc.image.empty());
@@ -152,9 +187,10 @@ TEST(LoadImageFile, SixteenBitOrCompressedBitmapsAreRefused)
         std::memcpy(decoded.GetDIB(), &h, sizeof h);
 
         GTestPlatform platform;
-        platform.expectMessage("Cannot handle this type of image.");
-        platform.expectMessage("Unable to load this image file");
+        platform.expectMessage(
+            std::string(kUnableToLoadImageFile) + "\npicture.bmp: Cannot handle this type of image.");
         VIrorozIzi doc;
+        doc.filePath = "/photos/picture.bmp";
         doc.image = MaskedDib {};
         EXPECT_FALSE(adoptDecodedImage(doc, decoded, platform));
         EXPECT_TRUE(doc.image.empty());

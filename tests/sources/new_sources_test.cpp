@@ -397,7 +397,7 @@ TEST_F(NewSourceTest, ReloadAFileLoadsItAgainAndAFileGoneKeepsTheImage)
     EXPECT_EQ(pixelAt(doc.image, 4, 4), (BgrColour { 3, 4, 5 }));
 
     std::filesystem::remove(path);
-    s.platform.expectMessage(cannotOpenFileText(path.string()));
+    s.platform.expectMessage(loadFailureText(path.string(), "No such file or directory"));
     EXPECT_FALSE(reloadSource(s.ws, s.platform, doc, {}));
     EXPECT_EQ(doc.imageWidth, 5);
     EXPECT_FALSE(doc.image.empty());

@@ -618,7 +618,7 @@ private slots:
 
         QTest::mouseClick(f.view->nextTipButton(), Qt::LeftButton);
         QCOMPARE(f.view->tipPageBox()->text(), QString("page 2"));
-        f.platform->expectMessage(kTipBannerFailedText);
+        f.platform->expectMessage(tipBannerFailureText("intro3.jpg", "", ""));
         QTest::mouseClick(f.view->nextTipButton(), Qt::LeftButton);
         QCOMPARE(f.view->tipPageBox()->text(), QString("page 3"));
         QVERIFY(!f.doc().tipBanner);

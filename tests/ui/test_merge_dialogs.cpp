@@ -9,6 +9,7 @@
 #include "target_fixtures.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -270,6 +271,73 @@ private slots:
         t.command("mergeSources")->trigger();
         QCOMPARE(t.workspace.history.size(), size_t(0));
         QCOMPARE(t.workspace.targetDoc.generated, 1);
+    }
+
+    // Each middle source's weight is a field beside the pie: typing one moves that wedge's end as
+    // a drag would, the last one is read-only, and a drag shows in the fields at once.
+    void typedWeightsMoveTheWedgesAsADragWould()
+    {
+        TargetWindow t;
+        threeOverlapping(t);
+        t.addSource(60, 40, 60, 30);
+        t.workspace.alignDoc.placement[3].topLevel = t.workspace.alignDoc.placement[3].bottomLevel = -1;
+        t.workspace.alignDoc.placement[1].topLevel = 1; // source 2 on top: middle sources 1, 3, 4
+        t.pressLoadTarget();
+        t.window->updateActions();
+        t.whenDialogOpens<CBlend>([&t](CBlend& d) {
+            QTest::mouseClick(d.resetButton(), Qt::LeftButton);
+            QDoubleSpinBox* first = d.weightField(0);
+            QDoubleSpinBox* third = d.weightField(2);
+            QDoubleSpinBox* last = d.weightField(3);
+            QVERIFY(first->isVisible() && third->isVisible() && last->isVisible());
+            QVERIFY(!d.weightField(1)->isVisible());
+            // One decimal, as the statistics show it.
+            QCOMPARE(first->text(), QString("33.3 %"));
+            QVERIFY(!first->isReadOnly());
+            QVERIFY(last->isReadOnly());
+            // Beside the pie: left of it, at the height of the source's name.
+            QVERIFY(first->geometry().right() < d.pie()->geometry().left());
+            QCOMPARE(first->geometry().top(), d.nameEdit(0)->geometry().top());
+
+            // "Watermark at 30 %": type it, Enter. The dialog stays open.
+            first->setFocus();
+            first->selectAll();
+            QTest::keyClicks(first, "30");
+            QTest::keyClick(first, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            const MergeWorkspace& ws = t.workspace;
+            QCOMPARE(ws.biasWeight[0], 30.0);
+            // The next middle source took up the difference, the last kept its share.
+            QVERIFY(std::abs(ws.biasWeight[2] - (100.0 / 3 + 10.0 / 3)) < 1e-9);
+            QVERIFY(std::abs(ws.biasWeight[3] - 100.0 / 3) < 1e-9);
+            QCOMPARE(third->text(), QString("36.7 %"));
+            QVERIFY(d.updateButton()->isEnabled());
+            // Too much for the neighbour: as a drag past its end, it drops to 0.
+            third->setFocus();
+            third->selectAll();
+            QTest::keyClicks(third, "90");
+            QTest::keyClick(third, Qt::Key_Return);
+            QVERIFY(std::abs(ws.biasWeight[2] - 70.0) < 1e-9);
+            QCOMPARE(ws.biasWeight[3], 0.0);
+            QCOMPARE(last->text(), QString("0.0 %"));
+            // The read-only field takes nothing.
+            last->setFocus();
+            QTest::keyClicks(last, "5");
+            QTest::keyClick(last, Qt::Key_Return);
+            QCOMPARE(ws.biasWeight[3], 0.0);
+            // A drag on the pie shows in the fields while it moves.
+            source_pie& pie = *d.pie();
+            sendMouse(&pie, QEvent::MouseButtonPress, piePoint(pie, 20), Qt::LeftButton, Qt::LeftButton);
+            sendMouse(&pie, QEvent::MouseMove, piePoint(pie, 45), Qt::NoButton, Qt::LeftButton);
+            QCOMPARE(first->value(), std::round(ws.biasWeight[0] * 10) / 10);
+            QVERIFY(std::abs(first->value() - 45.0) < 1.0);
+            sendMouse(&pie, QEvent::MouseButtonRelease, piePoint(pie, 45), Qt::LeftButton, Qt::NoButton);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        t.command("mergeSources")->trigger();
+        // The typed weights and the drag are the dialog's one step.
+        QCOMPARE(t.workspace.history.size(), size_t(1));
+        QCOMPARE(t.workspace.history.undoName(), std::string("Merge Sources"));
     }
 
     void hoveringAPieWithoutMiddleSourcesSaysSoOnce()

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
@@ -23,6 +24,7 @@ using namespace tessary::uitest;
 namespace {
 
 constexpr int kDpi = 100;
+constexpr int kOversample = 4;
 
 // A generated w x h target and a window whose printer is a PDF file of 4 x 5 inches at 100 dpi
 // without margins (400 x 500 device pixels), chosen without a dialog.
@@ -59,19 +61,46 @@ struct Printing : TargetWindow {
         window->setPrinterDialogs(dialogs);
     }
 
-    // The printed page at the printer's resolution.
+    // The printed page at the printer's resolution. It is rasterised at four times that and each
+    // device pixel read at its centre: a picture scaled up four times or more is drawn by nearest
+    // pixel (poppler smooths smaller enlargements, as a viewer may), so a device pixel shows the
+    // picture pixel the page put there.
     QImage page()
     {
         if (!QFile::exists(pdf))
             return {};
         const QString prefix = folder.filePath("page");
         QProcess process;
-        // Cairo puts each image pixel on one raster pixel; the other poppler renderer resamples
-        // images onto one pixel more than they cover.
-        process.start("pdftocairo", { "-r", QString::number(kDpi), "-png", "-singlefile", pdf, prefix });
+        process.start(
+            "pdftocairo", { "-r", QString::number(kDpi * kOversample), "-png", "-singlefile", pdf, prefix });
         if (!process.waitForFinished(60000) || process.exitCode() != 0)
             qWarning() << "pdftocairo (Debian package poppler-utils) failed:" << process.errorString();
-        return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+        const QImage fine = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+        QImage device(fine.width() / kOversample, fine.height() / kOversample, QImage::Format_RGB32);
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x)
+                device.setPixel(
+                    x, y, fine.pixel(x * kOversample + kOversample / 2, y * kOversample + kOversample / 2));
+        return device;
+    }
+
+    // The images the PDF holds, as `pdfimages -list` gives their width and height.
+    QList<QSize> pdfImages()
+    {
+        QProcess process;
+        process.start("pdfimages", { "-list", pdf });
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            qWarning() << "pdfimages (Debian package poppler-utils) failed:" << process.errorString();
+        QList<QSize> sizes;
+        // Two heading lines, then "page num type width height ...".
+        const QStringList lines
+            = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 2; i < lines.size(); ++i) {
+            const QStringList fields = lines[i].simplified().split(' ');
+            if (fields.size() > 4)
+                sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+        }
+        return sizes;
     }
 };
 
@@ -158,6 +187,8 @@ private slots:
         QCOMPARE(p.workspace.printSettings.printAlignment, 3);
         QCOMPARE(p.workspace.printSettings.printKeepAspect, 1);
 
+        // The page holds the target once, at its own size, not a copy at the printer's resolution.
+        QCOMPARE(p.pdfImages(), QList<QSize> { QSize(200, 100) });
         const QImage page = p.page();
         QCOMPARE(page.size(), QSize(400, 500));
         // 200 x 100 across 400 pixels: 200 high, from y = 300 to the bottom.
@@ -172,6 +203,21 @@ private slots:
                                .arg(at.y())
                                .arg(page.pixelColor(at).name(), expected.name())));
         }
+    }
+
+    // An A4 page at 1200 dpi: the PDF holds the 200 x 100 target itself, a few kilobytes, not a
+    // copy of the page's 9900-pixel width.
+    void aHighResolutionPageHoldsThePictureAtItsOwnSize()
+    {
+        Printing p(200, 100);
+        QPrinter& printer = p.window->printer();
+        printer.setResolution(1200);
+        printer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        p.whenDialogOpens<print_layout>([](print_layout& dialog) { click(dialog, "print"); });
+        p.command("print")->trigger();
+        QCOMPARE(p.pdfImages(), QList<QSize> { QSize(200, 100) });
+        QVERIFY2(QFileInfo(p.pdf).size() < 200 * 1024, qPrintable(QString::number(QFileInfo(p.pdf).size())));
     }
 
     void zoneIsPrintedAtTheAppliedMarginsAndSize()
@@ -197,6 +243,7 @@ private slots:
         QCOMPARE(p.workspace.printSettings.printWidthInches, 2.0);
         QCOMPARE(p.workspace.printSettings.printKeepAspect, 0);
 
+        QCOMPARE(p.pdfImages(), QList<QSize> { QSize(100, 70) });
         const QImage page = p.page();
         QCOMPARE(page.size(), QSize(400, 500));
         // The 100 x 70 zone from (20, 10) printed 200 x 140 from (50, 100).

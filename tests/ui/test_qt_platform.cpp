@@ -11,11 +11,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -177,6 +178,28 @@ private slots:
         const uint8_t* topRight = dib->row(2) + 3 * 4;
         QCOMPARE(int(topRight[2]), 200);
         QCOMPARE(int(topRight[0]), 100);
+    }
+
+    // A short message in a box without icon still leaves the title bar room for "Tessary".
+    void aShortMessageBoxIsWideEnoughForItsTitle()
+    {
+        QtPlatform platform;
+        int width = 0;
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        QCOMPARE(
+            platform.messageBox("Failed!\nx.png: Permission denied.", MessageIcon::Plain, MessageButtons::Ok),
+            MessageAnswer::Ok);
+        QCOMPARE(title, QString("Tessary"));
+        QCOMPARE(text, QString("Failed!\nx.png: Permission denied."));
+        QVERIFY2(width >= QtPlatform::kMinimumMessageWidth, qPrintable(QString::number(width)));
     }
 
     void openChooserPreselectsTheRememberedFilterAndFolder()

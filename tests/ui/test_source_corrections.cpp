@@ -18,6 +18,7 @@
 #include "sources/copy_to_24bit.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -231,13 +232,35 @@ private slots:
             QCOMPARE(dialog.masterBrightness()->value(), 128);
             QCOMPARE(dialog.contrast(2)->value(), 64);
             QCOMPARE(dialog.gamma()->minimum(), -255);
+            // Every slider shows its value to its right, on its own line of the dialog.
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const auto shown = [&dialog](QSlider* slider) {
+                auto* label = dialog.findChild<QLabel*>(slider->objectName() + "Value");
+                if (!label || !label->isVisible())
+                    return QString("no label");
+                const QRect s = slider->geometry(), l = label->geometry();
+                if (l.left() < s.right() || l.bottom() < s.top() || l.top() > s.bottom())
+                    return QString("not beside");
+                return label->text();
+            };
+            QCOMPARE(shown(dialog.masterBrightness()), QString("128"));
+            QCOMPARE(shown(dialog.contrast(2)), QString("64"));
+            QCOMPARE(shown(dialog.gamma()), QString("0"));
             // A channel moved on its own survives the next slider move.
             dialog.contrast(0)->setValue(100);
             dialog.brightness(1)->setValue(129);
             QCOMPARE(dialog.contrast(0)->value(), 100);
             dialog.masterContrast()->setValue(127);
-            for (int n = 0; n < 3; ++n)
+            for (int n = 0; n < 3; ++n) {
                 QCOMPARE(dialog.contrast(n)->value(), 127);
+                // Set by the master with their signals blocked: the values shown follow all the same.
+                QCOMPARE(shown(dialog.contrast(n)), QString("127"));
+            }
+            QCOMPARE(shown(dialog.brightness(1)), QString("129"));
+            dialog.gamma()->setValue(-40);
+            QCOMPARE(shown(dialog.gamma()), QString("-40"));
+            dialog.gamma()->setValue(0);
             button(&dialog, "apply")->click();
             QCOMPARE(changes, 1);
             // K = 63 on every channel.
@@ -249,6 +272,7 @@ private slots:
             QCOMPARE(int(after.green), expected(before.green, 129));
             button(&dialog, "reset")->click();
             QCOMPARE(dialog.contrast(0)->value(), 64);
+            QCOMPARE(shown(dialog.contrast(0)), QString("64"));
             QVERIFY(sameBytes(w.doc().image, original));
             dialog.gamma()->setValue(100);
             button(&dialog, "apply")->click();

@@ -136,7 +136,7 @@ private slots:
         SourceProgram p;
         p.addSource(20, 20);
         const std::string missing = p.folder.filePath("missing.bmp").toStdString();
-        p.platform->expectMessage(cannotOpenFileText(missing));
+        p.platform->expectMessage(loadFailureText(missing, "No such file or directory"));
         QCOMPARE(p.openImage(missing), OpenResult::NotCreated);
 
         // A file no decoder reads, under a name the formats do not know: what it looks like.
@@ -145,21 +145,25 @@ private slots:
         QVERIFY(gifFile.open(QIODevice::WriteOnly));
         gifFile.write("GIF89a\x01\x00\x01\x00");
         gifFile.close();
-        p.platform->expectMessage(
-            "anim.gif is not a BMP, JPEG, PNG, TIFF, TGA or PCX picture: it looks like a GIF picture.");
-        p.platform->expectMessage(kUnableToLoadImageFile);
+        p.platform->expectMessage(std::string(kUnableToLoadImageFile)
+            + "\nanim.gif: not a BMP, JPEG, PNG, TIFF, TGA or PCX picture, it looks like a GIF picture.");
         QCOMPARE(p.openImage(gif), OpenResult::NotCreated);
 
-        // A file that is not what its name says: the decoder's words, then the refusal.
+        // A file that is not what its name says: one message, what it looks like, the decoder's
+        // words only as a detail.
         const std::string fake = p.folder.filePath("fake.bmp").toStdString();
         QFile file(QString::fromStdString(fake));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a bitmap at all");
         file.close();
         p.platform->queueAnswer(MessageAnswer::Ok);
-        p.platform->expectMessage(kUnableToLoadImageFile);
+        const size_t before = p.platform->messages.size();
         QCOMPARE(p.openImage(fake), OpenResult::NotCreated);
-        QVERIFY(p.platform->messages[p.platform->messages.size() - 2].text != kUnableToLoadImageFile);
+        QCOMPARE(p.platform->messages.size(), before + 1);
+        QVERIFY(p.platform->messages.back().text.rfind(std::string(kUnableToLoadImageFile)
+                        + "\nfake.bmp: not a BMP picture, it looks like a text file (",
+                    0)
+            == 0);
 
         QCOMPARE(p.workspace.sourceCount, 1);
         QCOMPARE(p.workspace.documents[1], nullptr);
@@ -224,7 +228,7 @@ private slots:
         QCOMPARE(p.workspace.sourceCount, 1);
 
         // A file that has gone: the open fails, then the list question; Yes removes it.
-        p.platform->expectMessage(cannotOpenFileText(gone));
+        p.platform->expectMessage(loadFailureText(gone, "No such file or directory"));
         p.platform->expectMessage(kProblemWithRecentFile, MessageAnswer::Yes);
         QCOMPARE(p.app.recentFileCommand(1), OpenResult::NotCreated);
         QCOMPARE(p.app.recentFiles().entries(), std::vector<std::string>({ kept }));
