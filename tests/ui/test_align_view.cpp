@@ -131,6 +131,18 @@ struct AlignFixture {
     }
 };
 
+// A new 80 x 60 source of zeros, shown as loading shows it; the transformation's result, or -1
+// when there is no room for it.
+int showBlankSource(MergeWorkspace& workspace, Platform& platform)
+{
+    VIrorozIzi* source = constructSource(workspace);
+    if (!source || allocateMaskedDib(60, 80, source->image, 24))
+        return -1;
+    source->imageWidth = 80;
+    source->imageHeight = 60;
+    return showNewSource(workspace, platform, source->number());
+}
+
 } // namespace
 
 class AlignViewTest : public QObject {
@@ -693,13 +705,8 @@ private slots:
         MergeWorkspace workspace;
         CTessaryApp app(*platform, workspace, [](const std::string&) { return false; });
         app.start({ "tessary" });
-        for (int i = 0; i < 2; ++i) {
-            VIrorozIzi* source = constructSource(workspace);
-            QVERIFY(source && !allocateMaskedDib(60, 80, source->image, 24));
-            source->imageWidth = 80;
-            source->imageHeight = 60;
-            QCOMPARE(showNewSource(workspace, *platform, source->number()), 0);
-        }
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(showBlankSource(workspace, *platform), 0);
         QCOMPARE(workspace.alignDoc.previewValid, 1);
         CAlignview* view = app.alignWindow()->view();
         QCOMPARE(view->loadImageButton()->geometry(), QRect(10, 10, 80, 48));
@@ -734,17 +741,10 @@ private slots:
         MergeWorkspace workspace;
         CTessaryApp app(*platform, workspace, [](const std::string&) { return false; });
         app.start({ "tessary" });
-        for (int i = 0; i < 2; ++i) {
-            VIrorozIzi* source = constructSource(workspace);
-            QVERIFY(source && !allocateMaskedDib(60, 80, source->image, 24));
-            source->imageWidth = 80;
-            source->imageHeight = 60;
-            if (i == 1) {
-                platform->escapeDownPolls = 1;
-                platform->expectMessage("Do you really want to quit ?", MessageAnswer::Yes);
-            }
-            showNewSource(workspace, *platform, source->number());
-        }
+        QCOMPARE(showBlankSource(workspace, *platform), 0);
+        platform->escapeDownPolls = 1;
+        platform->expectMessage("Do you really want to quit ?", MessageAnswer::Yes);
+        QCOMPARE(showBlankSource(workspace, *platform), int(kTransformAborted));
         QCOMPARE(workspace.alignDoc.previewStatus, int32_t(kPreviewWaiting));
         QVERIFY(workspace.source(2)->changed);
         QCOMPARE(platform->statusMessages.back(),
