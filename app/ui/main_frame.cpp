@@ -114,6 +114,10 @@ MainFrame::~MainFrame()
     // way out.
     closing_ = 1;
     disconnect(mdi_, nullptr, this, nullptr);
+    // Every child window, also one closed but not yet deleted (no longer in the list): the
+    // children are destroyed after this frame's own destructor, when it is a MainFrame no more.
+    for (ChildWindow* window : findChildren<ChildWindow*>())
+        disconnect(window, nullptr, this, nullptr);
     for (QMdiSubWindow* window : mdi_->subWindowList())
         disconnect(window, nullptr, this, nullptr);
 }
