@@ -1,6 +1,8 @@
 // tessary-cli batch LAYOUT.json INPUT_DIR -o OUTPUT_DIR: the batch merge without windows. The
 // layout's first source is the watermark (its file, placement and merge settings as `merge`
 // reads them); a second source, when given, only says where source 2 lies and in which layer.
+// With --shard K/N it writes only its share of the folder's files, so that N runs, on one
+// machine or many, together write the whole run's files.
 #include "app/workspace.h"
 #include "cli/cli_files.h"
 #include "cli/command_line.h"
@@ -34,6 +36,8 @@ struct BatchRequest {
     std::vector<std::string> positions;
     bool quiet = false;
     bool stripMetadata = false;
+    std::string shard;
+    BatchShard share {};
 };
 
 struct RuleName {
@@ -94,8 +98,18 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
         ->allow_extra_args(false);
     app.add_flag("-q,--quiet", request.quiet, "no progress bars");
     app.add_flag("--strip-metadata", request.stripMetadata, "write the results without their files' metadata");
+    app.add_option("--shard", request.shard,
+           "write only share K of N: the files at places K, K + N, K + 2N... of the sorted list")
+        ->type_name("K/N")
+        ->check(notAnOption());
     if (const std::optional<int> exit = parseCommandLine(app, argc, argv))
         return exit;
+    if (!request.shard.empty()) {
+        const std::optional<BatchShard> shard = parseBatchShard(request.shard);
+        if (!shard)
+            return commandLineError(app, "--shard takes K/N with 1 <= K <= N, not \"" + request.shard + "\"");
+        request.share = *shard;
+    }
     for (const std::string& list : request.positions) {
         std::string bad;
         if (!addRules(list, options, bad))
@@ -167,6 +181,7 @@ int runBatch(int argc, char** argv)
 
     BatchSettings settings { request.inputDir, request.outputDir, options, layout->mergeType };
     settings.keepMetadata = !request.stripMetadata;
+    settings.shard = request.share;
     FileAnnouncer announcer(platform);
     const BatchSummary summary = runBatchMerge(ws, settings, platform, &announcer);
     if (!summary.started)

@@ -94,6 +94,33 @@ std::vector<BatchFile> planBatchOutputs(const std::vector<std::string>& names)
     return plan;
 }
 
+std::vector<BatchFile> shareOf(const std::vector<BatchFile>& plan, BatchShard shard)
+{
+    std::vector<BatchFile> share;
+    if (shard.count < 1 || shard.index < 1 || shard.index > shard.count)
+        return share;
+    for (size_t i = size_t(shard.index - 1); i < plan.size(); i += size_t(shard.count))
+        share.push_back(plan[i]);
+    return share;
+}
+
+std::optional<BatchShard> parseBatchShard(const std::string& text)
+{
+    const auto number = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return std::stoi(digits);
+    };
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> k = number(text.substr(0, slash));
+    const std::optional<int> n = number(text.substr(slash + 1));
+    if (!k || !n || *k < 1 || *k > *n)
+        return std::nullopt;
+    return BatchShard { *k, *n };
+}
+
 std::string prepareTargetFolder(const std::string& target, const std::string& input)
 {
     std::error_code error;

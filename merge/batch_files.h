@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ bool listBatchImages(const std::string& folder, std::vector<std::string>& names)
 // once lower-cased, a name that is lower case already keeps it and the others keep their own
 // names, so no result overwrites another.
 std::vector<BatchFile> planBatchOutputs(const std::vector<std::string>& names);
+
+// One of `count` shares of a run, numbered 1..count: the plan's files at 0-based positions
+// `index` - 1, `index` - 1 + count, ... (interleaved, so every share gets a like mix of the
+// sorted list). The plan is made for the whole list first, so the shares of one list together
+// write exactly the files of the whole run, and no two shares write the same result.
+struct BatchShard {
+    int index = 1;
+    int count = 1;
+};
+std::vector<BatchFile> shareOf(const std::vector<BatchFile>& plan, BatchShard shard);
+// "K/N" with 1 <= K <= N (decimal, no sign, no spaces); nothing for any other text.
+std::optional<BatchShard> parseBatchShard(const std::string& text);
 
 // Makes the target folder ready before anything is written: refused when it is the input
 // folder itself (kTargetIsInputFolder) or a non-directory stands at its path

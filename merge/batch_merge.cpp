@@ -241,7 +241,7 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
         platform.messageBox(kImageFilesNotFound, MessageIcon::Error, MessageButtons::Ok);
         return summary;
     }
-    const std::vector<BatchFile> files = planBatchOutputs(names);
+    const std::vector<BatchFile> files = shareOf(planBatchOutputs(names), settings.shard);
     summary.started = true;
     summary.listed = int(files.size());
 

@@ -29,6 +29,8 @@ struct BatchSettings {
     // Each result keeps the EXIF, IPTC and XMP of the file it was made from, where its format
     // holds them (see ImageMetadata).
     bool keepMetadata = true;
+    // The share of the folder's files this run writes (all of them by default).
+    BatchShard shard {};
     // How often, at most, Esc is looked at (and the windows repaint) while a file is merged;
     // between files it is looked at every time.
     std::chrono::milliseconds pollInterval { 40 };

@@ -10,6 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <regex>
+#include <vector>
 
 namespace tessary {
 namespace {
@@ -119,6 +123,54 @@ TEST_F(CliBatch, PicturesComeUprightAndAnIgnoredProfileIsNoted)
     // The 2 x 2 mark covers the top two rows; white and blue end at the bottom.
     EXPECT_EQ(testing::colourAt(turned, 0, 2), (Rgb { 255, 255, 255 }));
     EXPECT_EQ(testing::colourAt(turned, 1, 2), (Rgb { 0, 0, 255 }));
+}
+
+// N runs with --shard K/N, all at once into one folder, write exactly the files of one whole
+// run, byte for byte; a share with no file of its own ends cleanly.
+TEST_F(CliBatch, ShardsRunTogetherWriteTheWholeRun)
+{
+    const char* names[] = { "a.bmp", "B.bmp", "b.BMP", "c.png", "D.PNG", "e.tga", "f.tif" };
+    int size = 2;
+    for (const char* name : names) {
+        ASSERT_TRUE(testing::writeSolidImage(folder.file(std::string("in/") + name), size, size + 1, kP));
+        ++size;
+    }
+    const auto contents = [](const std::string& dir) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    ASSERT_EQ(batch("--quiet").exitCode, 0);
+    const std::map<std::string, std::string> whole = contents(folder.file("out"));
+    ASSERT_EQ(whole.size(), 9u); // p.bmp and q.png of the fixture, and the seven above
+    for (const int n : { 1, 2, 3, 5, 10 }) {
+        SCOPED_TRACE(n);
+        fs::remove_all(folder.file("out"));
+        std::vector<std::future<CliOutcome>> runs;
+        for (int k = 1; k <= n; ++k)
+            runs.push_back(std::async(std::launch::async, [this, k, n] {
+                return batch("--shard " + std::to_string(k) + "/" + std::to_string(n));
+            }));
+        // Each share lists only its own files, and no file is written twice.
+        size_t listed = 0;
+        for (auto& run : runs) {
+            const CliOutcome outcome = run.get();
+            EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+            std::smatch count;
+            ASSERT_TRUE(std::regex_search(outcome.output, count, std::regex("(\\d+) files? of (\\d+) written")))
+                << outcome.output;
+            EXPECT_EQ(count[1], count[2]);
+            listed += std::stoul(count[2]);
+        }
+        EXPECT_EQ(listed, whole.size());
+        EXPECT_EQ(contents(folder.file("out")), whole);
+    }
+    const CliOutcome bad = batch("--shard 3/2");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("--shard takes K/N with 1 <= K <= N, not \"3/2\""), std::string::npos) << bad.output;
 }
 
 TEST_F(CliBatch, FailuresAreReportedAndGiveExitCodes)

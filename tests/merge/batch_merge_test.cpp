@@ -16,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
+#include <set>
 
 namespace tessary {
 namespace {
@@ -74,6 +78,57 @@ TEST(BatchFiles, NamesThatFallTogetherOnceLowerCasedNeverOverwriteEachOther)
         for (const BatchFile& f : planBatchOutputs(c.names))
             outputs.push_back(f.outputName);
         EXPECT_EQ(outputs, c.outputs) << c.names[0];
+    }
+}
+
+// Random name sets, with names that fall together once lower-cased: for every N the shares
+// of K = 1..N are disjoint, in order within each share, and together are the whole plan.
+TEST(BatchFiles, SharesTogetherAreTheWholeRunAndNeverOverlap)
+{
+    std::mt19937 rng(7);
+    const char* endings[] = { ".jpg", ".JPG", ".png", ".Png", ".tif", ".bmp" };
+    for (int trial = 0; trial < 200; ++trial) {
+        std::set<std::string> unique;
+        const int size = int(rng() % 40);
+        while (int(unique.size()) < size) {
+            std::string stem(1 + rng() % 3, 'a');
+            for (char& c : stem)
+                c = char((rng() % 2 ? 'a' : 'A') + rng() % 3);
+            unique.insert(stem + endings[rng() % 6]);
+        }
+        const std::vector<BatchFile> plan = planBatchOutputs({ unique.begin(), unique.end() });
+        for (int n = 1; n <= 6; ++n) {
+            std::vector<BatchFile> together;
+            std::set<std::string> outputs;
+            for (int k = 1; k <= n; ++k)
+                for (const BatchFile& f : shareOf(plan, { k, n })) {
+                    together.push_back(f);
+                    EXPECT_TRUE(outputs.insert(f.outputName).second) << f.outputName << " twice, N = " << n;
+                }
+            std::sort(together.begin(), together.end(), [](const BatchFile& a, const BatchFile& b) { return a.name < b.name; });
+            EXPECT_EQ(together, plan) << "N = " << n;
+        }
+        EXPECT_EQ(shareOf(plan, { 1, 1 }), plan);
+    }
+}
+
+TEST(BatchFiles, ShardTextIsKOverN)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::pair<int, int>> shard;
+    };
+    const Case cases[] = {
+        { "1/1", std::pair { 1, 1 } }, { "3/5", std::pair { 3, 5 } }, { "5/5", std::pair { 5, 5 } },
+        { "0/5", std::nullopt }, { "6/5", std::nullopt }, { "1/0", std::nullopt }, { "-1/5", std::nullopt },
+        { "1/ 5", std::nullopt }, { "15", std::nullopt }, { "1/5/2", std::nullopt }, { "", std::nullopt },
+        { "1234567890/1234567891", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        const std::optional<BatchShard> shard = parseBatchShard(c.text);
+        ASSERT_EQ(shard.has_value(), c.shard.has_value()) << c.text;
+        if (shard)
+            EXPECT_EQ(std::pair(shard->index, shard->count), *c.shard) << c.text;
     }
 }
 
