@@ -1,6 +1,7 @@
-// tessary-cli batch LAYOUT.json INPUT_DIR -o OUTPUT_DIR: the batch merge without windows. The
-// layout's first source is the watermark (its file, placement and merge settings as `merge`
-// reads them); a second source, when given, only says where source 2 lies and in which layer.
+// tessary-cli batch LAYOUT.json (INPUT_DIR | --files-from LIST) -o OUTPUT_DIR: the batch merge
+// without windows. The layout's first source is the watermark (its file, placement and merge
+// settings as `merge` reads them); a second source, when given, only says where source 2 lies
+// and in which layer.
 // With --shard K/N it writes only its share of the folder's files, so that N runs, on one
 // machine or many, together write the whole run's files.
 #include "app/workspace.h"
@@ -13,7 +14,11 @@
 #include "merge/batch_merge.h"
 #include "sources/load_image_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +43,7 @@ struct BatchRequest {
     bool stripMetadata = false;
     std::string shard;
     BatchShard share {};
+    std::string filesFrom;
 };
 
 struct RuleName {
@@ -87,7 +93,7 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
         "tessary-cli batch");
     app.footer(kBatchFooter);
     app.add_option("LAYOUT", request.layoutPath, "the layout file (JSON)")->required();
-    app.add_option("INPUT_DIR", request.inputDir, "the folder of the images")->required();
+    app.add_option("INPUT_DIR", request.inputDir, "the folder of the images (or --files-from)");
     app.add_option("-o,--output", request.outputDir, "the folder to write the results into")
         ->type_name("OUTPUT_DIR")
         ->check(notAnOption())
@@ -102,8 +108,15 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
            "write only share K of N: the files at places K, K + N, K + 2N... of the sorted list")
         ->type_name("K/N")
         ->check(notAnOption());
+    app.add_option("--files-from", request.filesFrom,
+           "watermark the files LIST names, one path per line (- for standard input), instead of INPUT_DIR")
+        ->type_name("LIST")
+        ->check(CLI::Validator(
+            [](std::string& value) { return value == "-" ? std::string() : notAnOption()(value); }, ""));
     if (const std::optional<int> exit = parseCommandLine(app, argc, argv))
         return exit;
+    if (request.inputDir.empty() == request.filesFrom.empty())
+        return commandLineError(app, "give INPUT_DIR or --files-from LIST, one of the two");
     if (!request.shard.empty()) {
         const std::optional<BatchShard> shard = parseBatchShard(request.shard);
         if (!shard)
@@ -118,6 +131,27 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
     if (request.outputDir.empty())
         return commandLineError(app, "no output directory given (-o OUTPUT_DIR)");
     return std::nullopt;
+}
+
+// The non-empty lines of `list` ("-": standard input); false when it cannot be read.
+bool readPathList(const std::string& list, std::vector<std::string>& paths)
+{
+    std::ifstream file;
+    if (list != "-") {
+        file.open(list);
+        if (!file)
+            return false;
+    }
+    std::istream& in = list == "-" ? std::cin : file;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            paths.push_back(line);
+    if (in.bad()) {
+        errno = EIO;
+        return false;
+    }
+    return true;
 }
 
 // One line per file while the bars are shown.
@@ -154,10 +188,30 @@ int runBatch(int argc, char** argv)
     }
     // The run makes OUTPUT_DIR before it lists INPUT_DIR: a wrong INPUT_DIR must not leave an
     // empty folder behind.
-    std::vector<std::string> images;
-    if (!listBatchImages(request.inputDir, images) || images.empty()) {
-        std::fprintf(stderr, "tessary-cli batch: \"%s\": %s\n", request.inputDir.c_str(), kImageFilesNotFound);
-        return kExitFailed;
+    std::vector<BatchFile> listed;
+    if (!request.filesFrom.empty()) {
+        std::vector<std::string> paths;
+        if (!readPathList(request.filesFrom, paths)) {
+            std::fprintf(stderr, "tessary-cli batch: --files-from \"%s\": %s\n", request.filesFrom.c_str(),
+                std::strerror(errno));
+            return kExitUsageError;
+        }
+        ListedPlan plan = planListedOutputs(std::move(paths), request.outputDir);
+        if (!plan.refusal.empty()) {
+            std::fprintf(stderr, "tessary-cli batch: --files-from: nothing was written:\n%s\n", plan.refusal.c_str());
+            return kExitUsageError;
+        }
+        if (plan.files.empty()) {
+            std::fprintf(stderr, "tessary-cli batch: --files-from \"%s\" names no file\n", request.filesFrom.c_str());
+            return kExitFailed;
+        }
+        listed = std::move(plan.files);
+    } else {
+        std::vector<std::string> images;
+        if (!listBatchImages(request.inputDir, images) || images.empty()) {
+            std::fprintf(stderr, "tessary-cli batch: \"%s\": %s\n", request.inputDir.c_str(), kImageFilesNotFound);
+            return kExitFailed;
+        }
     }
 
     MergeWorkspace ws;
@@ -182,6 +236,7 @@ int runBatch(int argc, char** argv)
     BatchSettings settings { request.inputDir, request.outputDir, options, layout->mergeType };
     settings.keepMetadata = !request.stripMetadata;
     settings.shard = request.share;
+    settings.listedFiles = std::move(listed);
     FileAnnouncer announcer(platform);
     const BatchSummary summary = runBatchMerge(ws, settings, platform, &announcer);
     if (!summary.started)

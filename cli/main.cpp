@@ -21,8 +21,8 @@ Commands:
                                  tga, pcx)
   merge LAYOUT.json -o OUT [--quiet]
                                  merge the sources a layout file places into OUT
-  batch LAYOUT.json INPUT_DIR -o OUTPUT_DIR [--position RULE[,RULE...]] [--strip-metadata]
-        [--shard K/N] [--quiet]
+  batch LAYOUT.json (INPUT_DIR | --files-from LIST) -o OUTPUT_DIR [--position RULE[,RULE...]]
+        [--strip-metadata] [--shard K/N] [--quiet]
                                  watermark every image of INPUT_DIR with the layout's
                                  first source, results into OUTPUT_DIR
   adjust IN OUT OPERATION [OPTIONS] [--quiet]

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -90,6 +91,46 @@ std::vector<BatchFile> planBatchOutputs(const std::vector<std::string>& names)
             // A name with an upper-case letter cannot fall together with any lower-case one.
             plan.push_back({ name, name });
         }
+    }
+    return plan;
+}
+
+ListedPlan planListedOutputs(std::vector<std::string> paths, const std::string& targetFolder)
+{
+    ListedPlan plan;
+    std::sort(paths.begin(), paths.end());
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(targetFolder, error);
+    const std::string inside = error ? std::string() : (target / "").string();
+    std::map<std::string, std::string> firstWithResult;
+    std::string refusal;
+    const auto refuse = [&](const std::string& line) {
+        if (refusal.size() < 4096) // the first few are enough to act on
+            refusal += line + "\n";
+    };
+    plan.files.reserve(paths.size());
+    for (std::string& path : paths) {
+        const std::string result = lowerCased(fs::path(path).filename().string());
+        if (!hasBatchImageEnding(result)) {
+            refuse(path + ": not a bmp, jpg, png, tif, tga or pcx name");
+            continue;
+        }
+        std::error_code pathError;
+        const std::string full = fs::weakly_canonical(path, pathError).string();
+        if (!inside.empty() && !pathError && full.compare(0, inside.size(), inside) == 0) {
+            refuse(path + ": inside the output folder");
+            continue;
+        }
+        const auto [earlier, fresh] = firstWithResult.emplace(result, path);
+        if (!fresh) {
+            refuse(path + " and " + earlier->second + ": both would be written as " + result);
+            continue;
+        }
+        plan.files.push_back({ std::move(path), result });
+    }
+    if (!refusal.empty()) {
+        plan.files.clear();
+        plan.refusal = refusal.substr(0, refusal.size() - 1);
     }
     return plan;
 }

@@ -46,6 +46,16 @@ bool listBatchImages(const std::string& folder, std::vector<std::string>& names)
 // names, so no result overwrites another.
 std::vector<BatchFile> planBatchOutputs(const std::vector<std::string>& names);
 
+// The plan of a run over listed files instead of a folder: each path (opened as given) with its
+// result name, its lower-cased file name, sorted byte-wise by path. Refused, with every
+// offending path named in `refusal`, when a path has no image ending, when two paths would give
+// the same result name, or when a path lies inside `targetFolder`.
+struct ListedPlan {
+    std::vector<BatchFile> files;
+    std::string refusal;
+};
+ListedPlan planListedOutputs(std::vector<std::string> paths, const std::string& targetFolder);
+
 // One of `count` shares of a run, numbered 1..count: the plan's files at 0-based positions
 // `index` - 1, `index` - 1 + count, ... (interleaved, so every share gets a like mix of the
 // sorted list). The plan is made for the whole list first, so the shares of one list together

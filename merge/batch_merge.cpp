@@ -237,11 +237,12 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
         return summary;
     }
     std::vector<std::string> names;
-    if (!listBatchImages(settings.inputFolder, names) || names.empty()) {
+    if (settings.listedFiles.empty() && (!listBatchImages(settings.inputFolder, names) || names.empty())) {
         platform.messageBox(kImageFilesNotFound, MessageIcon::Error, MessageButtons::Ok);
         return summary;
     }
-    const std::vector<BatchFile> files = shareOf(planBatchOutputs(names), settings.shard);
+    const std::vector<BatchFile> files
+        = shareOf(settings.listedFiles.empty() ? planBatchOutputs(names) : settings.listedFiles, settings.shard);
     summary.started = true;
     summary.listed = int(files.size());
 

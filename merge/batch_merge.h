@@ -31,6 +31,9 @@ struct BatchSettings {
     bool keepMetadata = true;
     // The share of the folder's files this run writes (all of them by default).
     BatchShard shard {};
+    // When not empty, the files to watermark instead of `inputFolder`'s (which is then empty):
+    // paths as given, with their result names (planListedOutputs).
+    std::vector<BatchFile> listedFiles {};
     // How often, at most, Esc is looked at (and the windows repaint) while a file is merged;
     // between files it is looked at every time.
     std::chrono::milliseconds pollInterval { 40 };

@@ -173,6 +173,47 @@ TEST_F(CliBatch, ShardsRunTogetherWriteTheWholeRun)
     EXPECT_NE(bad.output.find("--shard takes K/N with 1 <= K <= N, not \"3/2\""), std::string::npos) << bad.output;
 }
 
+// --files-from: the listed paths (from a file or standard input) instead of a folder, each
+// written under its lower-cased file name; a list whose results would collide, or that names a
+// file inside OUTPUT_DIR, is refused before anything is written.
+TEST_F(CliBatch, ListedFilesAreWatermarkedInsteadOfAFolder)
+{
+    fs::create_directories(folder.file("other/deeper"));
+    ASSERT_TRUE(testing::writeSolidImage(folder.file("other/deeper/R.bmp"), 3, 3, kQ));
+    std::ofstream(folder.file("list.txt")) << folder.file("other/deeper/R.bmp") << "\n\n" << folder.file("in/p.bmp") << "\n";
+    const CliOutcome fromFile = runCli("batch '" + folder.file("layout.json") + "' --files-from '" + folder.file("list.txt")
+        + "' -o '" + folder.file("out") + "'");
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.output;
+    EXPECT_NE(fromFile.output.find("2 files of 2 written"), std::string::npos) << fromFile.output;
+    EXPECT_TRUE(fs::exists(folder.file("out/r.bmp")));
+    EXPECT_TRUE(fs::exists(folder.file("out/p.bmp")));
+    EXPECT_FALSE(fs::exists(folder.file("out/q.png"))) << "only the listed files";
+    fs::remove_all(folder.file("out"));
+
+    // Standard input, and the refusals: nothing is written, every offender is named.
+    std::ofstream(folder.file("bad.txt")) << folder.file("in/p.bmp") << "\n" << folder.file("other/deeper/R.bmp") << "\n"
+                                         << folder.file("in/Q.PNG") << "\n" << folder.file("other/r.BMP") << "\n"
+                                         << folder.file("in/notes.txt") << "\n";
+    const CliOutcome refused = runCli("batch '" + folder.file("layout.json") + "' --files-from - -o '" + folder.file("out")
+        + "' < '" + folder.file("bad.txt") + "'");
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("both would be written as r.bmp"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("notes.txt: not a bmp, jpg, png, tif, tga or pcx name"), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(fs::exists(folder.file("out"))) << "refused before anything is written";
+
+    fs::create_directory(folder.file("out"));
+    std::ofstream(folder.file("inside.txt")) << folder.file("out/../out/old.png") << "\n";
+    const CliOutcome inside = runCli("batch '" + folder.file("layout.json") + "' --files-from '" + folder.file("inside.txt")
+        + "' -o '" + folder.file("out") + "'");
+    EXPECT_EQ(inside.exitCode, 2) << inside.output;
+    EXPECT_NE(inside.output.find("old.png: inside the output folder"), std::string::npos) << inside.output;
+
+    const CliOutcome both = batch("--files-from '" + folder.file("list.txt") + "'");
+    EXPECT_EQ(both.exitCode, 2) << both.output;
+    EXPECT_NE(both.output.find("give INPUT_DIR or --files-from LIST, one of the two"), std::string::npos) << both.output;
+}
+
 TEST_F(CliBatch, FailuresAreReportedAndGiveExitCodes)
 {
     std::ofstream(folder.file("in/bad.tga")) << "not a picture";

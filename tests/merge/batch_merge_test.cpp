@@ -127,8 +127,9 @@ TEST(BatchFiles, ShardTextIsKOverN)
     for (const Case& c : cases) {
         const std::optional<BatchShard> shard = parseBatchShard(c.text);
         ASSERT_EQ(shard.has_value(), c.shard.has_value()) << c.text;
-        if (shard)
+        if (shard) {
             EXPECT_EQ(std::pair(shard->index, shard->count), *c.shard) << c.text;
+        }
     }
 }
 
