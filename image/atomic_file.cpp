@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <new>
+#include <string_view>
 #include <sys/random.h>
 #include <memory>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -48,28 +51,61 @@ std::string followLinks(std::string path)
 
 // Removes the temporary file unless it was renamed over the target. Its name is known to the
 // registry of temporary files from before the file is made until it is gone or in place.
+//
+// While it exists it is locked (flock, through a descriptor of its own, so that closing the
+// file after writing keeps the lock until the rename): a run that tidies the folder removes only
+// temporary files nobody holds, those of a process that was killed.
 struct TemporaryFile {
     std::string name;
     int slot = -1;
+    int lockFd = -1;
     bool kept = false;
     ~TemporaryFile()
     {
         if (!kept && !name.empty())
             unlink(name.c_str());
+        if (lockFd >= 0)
+            close(lockFd);
         releaseTemporaryFile(slot);
     }
 };
+
+// The folder locked for making temporary files in it (shared) or for tidying it (exclusive), so
+// that a tidying run never sees a temporary file between its making and its lock.
+class FolderLock {
+public:
+    FolderLock(const std::string& folder, int how)
+        : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            flock(fd_, how);
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+constexpr char kTemporaryPrefix[] = ".tessary-";
 
 // A new file with a short name in `folder`, so that a target name of up to 255 bytes still
 // leaves room for it. Created with 0666 so the kernel applies the process umask itself.
 int createTemporary(const std::string& folder, TemporaryFile& temporary)
 {
     constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const FolderLock making(folder, LOCK_SH);
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6] {};
         if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
             break;
-        std::string name = folder + "/.tessary-";
+        std::string name = folder + "/" + kTemporaryPrefix;
         for (unsigned char r : random)
             name += kLetters[r % (sizeof kLetters - 1)];
         const int slot = registerTemporaryFile(name.c_str());
@@ -78,6 +114,9 @@ int createTemporary(const std::string& folder, TemporaryFile& temporary)
         if (fd >= 0) {
             temporary.name = std::move(name);
             temporary.slot = slot;
+            temporary.lockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (temporary.lockFd >= 0)
+                flock(temporary.lockFd, LOCK_EX);
             return fd;
         }
         const int error = errno;
@@ -305,6 +344,32 @@ bool MappedFileSave::commit()
     ok = ok && finishReplacement(r);
     replacement_.reset(); // removes the temporary file unless it took the target's place
     return ok;
+}
+
+int removeAbandonedTemporaries(const std::string& folder)
+{
+    const FolderLock tidying(folder, LOCK_EX);
+    if (tidying.fd() < 0)
+        return 0;
+    DIR* listing = fdopendir(fcntl(tidying.fd(), F_DUPFD_CLOEXEC, 0));
+    if (!listing)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        if (std::string_view(entry->d_name).substr(0, sizeof kTemporaryPrefix - 1) != kTemporaryPrefix)
+            continue;
+        const int fd = openat(tidying.fd(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st { };
+        // Held by a save still running: not ours to touch.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0
+            && unlinkat(tidying.fd(), entry->d_name, 0) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(listing);
+    return removed;
 }
 
 } // namespace tessary

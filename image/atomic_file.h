@@ -24,6 +24,12 @@ namespace tessary {
 //   process may set it, its owner.
 bool writeFileAtomically(const std::string& path, const std::function<bool(CxFile&)>& write);
 
+// Removes the temporary files that saves left in `folder` when their process was killed: those
+// no running save holds (a save holds its temporary file locked from its making until it is
+// renamed or removed, so saves still running elsewhere, other processes included, keep theirs).
+// Returns how many were removed.
+int removeAbandonedTemporaries(const std::string& folder);
+
 // Empty when a save may go to `path`: nothing stands there, or a regular file (links followed).
 // Otherwise what stands there, as a message naming the path (and where its links lead).
 std::string saveRefusal(const std::string& path);

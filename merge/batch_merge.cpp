@@ -3,6 +3,7 @@
 #include "align/normalise_positions.h"
 #include "app/long_operation.h"
 #include "app/workspace.h"
+#include "image/atomic_file.h"
 #include "image/cx_image.h"
 #include "image/file_failure.h"
 #include "merge/batch_platform.h"
@@ -236,6 +237,8 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
         platform.messageBox(refusal, MessageIcon::Error, MessageButtons::Ok);
         return summary;
     }
+    // A run that was killed left its half-written results behind as temporary files.
+    removeAbandonedTemporaries(settings.targetFolder);
     std::vector<std::string> names;
     if (settings.listedFiles.empty() && (!listBatchImages(settings.inputFolder, names) || names.empty())) {
         platform.messageBox(kImageFilesNotFound, MessageIcon::Error, MessageButtons::Ok);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -235,6 +237,39 @@ bool saveMapped(const std::string& path, const Bytes& bytes, bool commit = true)
         return false;
     std::copy(bytes.begin(), bytes.end(), save.bytes());
     return commit && save.commit();
+}
+
+// Tidying a folder removes the temporary files of killed saves, and never those of a save still
+// running (here one in the middle of writing, and one held by another descriptor), nor anything
+// else.
+TEST(AtomicFile, TidyingRemovesOnlyAbandonedTemporaryFiles)
+{
+    ScratchFolder folder;
+    const std::string dir = folder.file("");
+    for (const char* name : { ".tessary-abandoned", ".tessary-held", "photo.jpg", ".other" })
+        folder.write(name, kOld);
+    const int held = open(folder.file(".tessary-held").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    int removedDuringSave = -1;
+    std::vector<std::string> seenDuringSave;
+    ASSERT_TRUE(writeFileAtomically(folder.file("result.png"), [&](CxFile& file) {
+        removedDuringSave = removeAbandonedTemporaries(dir);
+        seenDuringSave = namesIn(dir);
+        return file.Write(kNew.data(), 1, kNew.size()) == kNew.size();
+    }));
+    EXPECT_EQ(removedDuringSave, 1);
+    EXPECT_EQ(std::count_if(seenDuringSave.begin(), seenDuringSave.end(),
+                  [](const std::string& n) { return n.rfind(".tessary-", 0) == 0 && n != ".tessary-held"; }),
+        1)
+        << "the running save's own temporary file stays";
+    EXPECT_EQ(ScratchFolder::read(folder.file("result.png")), kNew);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string> { ".other", ".tessary-held", "photo.jpg", "result.png" }));
+    close(held);
+    EXPECT_EQ(removeAbandonedTemporaries(dir), 1);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string> { ".other", "photo.jpg", "result.png" }));
+    EXPECT_EQ(removeAbandonedTemporaries(folder.file("missing")), 0);
 }
 
 TEST(MappedFileSave, ReplacesOnlyWhenCommittedWithTheRulesOfAnySave)
