@@ -44,6 +44,8 @@ struct BatchRequest {
     std::string shard;
     BatchShard share {};
     std::string filesFrom;
+    std::string manifest;
+    bool resume = false;
 };
 
 struct RuleName {
@@ -113,8 +115,16 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
         ->type_name("LIST")
         ->check(CLI::Validator(
             [](std::string& value) { return value == "-" ? std::string() : notAnOption()(value); }, ""));
+    app.add_option("--manifest", request.manifest,
+           "append one JSON line per file as it ends (input, output, status, reason, bytes, seconds)")
+        ->type_name("FILE")
+        ->check(notAnOption());
+    app.add_flag("--resume", request.resume,
+        "pass over every file the manifest records done whose result exists (needs --manifest)");
     if (const std::optional<int> exit = parseCommandLine(app, argc, argv))
         return exit;
+    if (request.resume && request.manifest.empty())
+        return commandLineError(app, "--resume needs --manifest FILE");
     if (request.inputDir.empty() == request.filesFrom.empty())
         return commandLineError(app, "give INPUT_DIR or --files-from LIST, one of the two");
     if (!request.shard.empty()) {
@@ -233,7 +243,31 @@ int runBatch(int argc, char** argv)
         placeLayoutSource(ws, slot, layout->sources[slot]);
     applyTargetSettings(ws, *layout);
 
+    // The manifest says which layout and options made its results: a resumed run must use the
+    // same, or its files would not match those of the run it finishes.
+    BatchManifest manifest;
+    if (!request.manifest.empty()) {
+        std::ifstream layoutFile(request.layoutPath, std::ios::binary);
+        std::string identity((std::istreambuf_iterator<char>(layoutFile)), std::istreambuf_iterator<char>());
+        for (const std::string& rule : request.positions)
+            identity += "\nposition " + rule;
+        identity += request.stripMetadata ? "\nstrip-metadata" : "\nkeep-metadata";
+        switch (manifest.open(request.manifest, batchLayoutHash(identity), request.resume)) {
+        case BatchManifest::Opened::Ok:
+            break;
+        case BatchManifest::Opened::CannotOpen:
+            std::fprintf(stderr, "tessary-cli batch: --manifest \"%s\": %s\n", request.manifest.c_str(), std::strerror(errno));
+            return kExitUsageError;
+        case BatchManifest::Opened::OtherLayout:
+            std::fprintf(stderr,
+                "tessary-cli batch: --manifest \"%s\" records a run with another layout or other options;"
+                " give the same ones, or another manifest\n",
+                request.manifest.c_str());
+            return kExitUsageError;
+        }
+    }
     BatchSettings settings { request.inputDir, request.outputDir, options, layout->mergeType };
+    settings.manifest = request.manifest.empty() ? nullptr : &manifest;
     settings.keepMetadata = !request.stripMetadata;
     settings.shard = request.share;
     settings.listedFiles = std::move(listed);

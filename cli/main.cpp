@@ -22,7 +22,7 @@ Commands:
   merge LAYOUT.json -o OUT [--quiet]
                                  merge the sources a layout file places into OUT
   batch LAYOUT.json (INPUT_DIR | --files-from LIST) -o OUTPUT_DIR [--position RULE[,RULE...]]
-        [--strip-metadata] [--shard K/N] [--quiet]
+        [--strip-metadata] [--shard K/N] [--manifest FILE [--resume]] [--quiet]
                                  watermark every image of INPUT_DIR with the layout's
                                  first source, results into OUTPUT_DIR
   adjust IN OUT OPERATION [OPTIONS] [--quiet]

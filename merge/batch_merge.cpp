@@ -14,7 +14,9 @@
 #include "sources/load_image_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #if defined(__GLIBC__)
@@ -265,16 +267,31 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
             summary.aborted = true;
             break;
         }
+        const std::string input = joinPath(settings.inputFolder, file.name);
+        const std::string output = joinPath(settings.targetFolder, file.outputName);
+        std::error_code missing;
+        if (settings.manifest && settings.manifest->done(input) && std::filesystem::exists(output, missing)) {
+            ++summary.doneBefore;
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
         std::string reason;
         const BatchRun::Outcome outcome = run.merge(file, reason);
         if (outcome == BatchRun::Outcome::Aborted) {
             summary.aborted = true;
             break;
         }
-        if (outcome == BatchRun::Outcome::Written)
+        const bool written = outcome == BatchRun::Outcome::Written;
+        if (written)
             summary.written.push_back(file.outputName);
         else
             summary.failed.push_back({ file.name, reason });
+        if (settings.manifest) {
+            std::error_code sizeError;
+            const uintmax_t bytes = written ? std::filesystem::file_size(output, sizeError) : 0;
+            settings.manifest->record(input, output, written, reason, sizeError ? 0 : uint64_t(bytes),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         if (listener)
             listener->fileFinished(i, count, file, outcome == BatchRun::Outcome::Written);
     }
@@ -302,6 +319,8 @@ std::string batchSummaryText(const BatchSummary& summary, const std::string& tar
     const size_t written = summary.written.size();
     text += "\n\n" + std::to_string(written) + (written == 1 ? " file" : " files") + " of "
         + std::to_string(summary.listed) + " written to " + targetFolder + ".";
+    if (summary.doneBefore > 0)
+        text += " " + std::to_string(summary.doneBefore) + " of them had been written before.";
     if (!summary.failed.empty()) {
         text += "\n\n" + std::to_string(summary.failed.size()) + " failed:";
         for (const BatchFailure& f : summary.failed)

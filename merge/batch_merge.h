@@ -1,5 +1,6 @@
 #pragma once
 #include "merge/batch_files.h"
+#include "merge/batch_manifest.h"
 #include "merge/batch_placement.h"
 #include "merge/pixel_path.h"
 
@@ -34,6 +35,9 @@ struct BatchSettings {
     // When not empty, the files to watermark instead of `inputFolder`'s (which is then empty):
     // paths as given, with their result names (planListedOutputs).
     std::vector<BatchFile> listedFiles {};
+    // When given, each file's end is recorded in it, and a file it records done by an earlier
+    // run whose result exists is passed over.
+    BatchManifest* manifest = nullptr;
     // How often, at most, Esc is looked at (and the windows repaint) while a file is merged;
     // between files it is looked at every time.
     std::chrono::milliseconds pollInterval { 40 };
@@ -50,6 +54,7 @@ struct BatchSummary {
     bool aborted = false;
     int listed = 0;
     std::vector<std::string> written; // result names, in order
+    int doneBefore = 0; // passed over: done by an earlier run (see BatchSettings::manifest)
     std::vector<BatchFailure> failed;
 };
 

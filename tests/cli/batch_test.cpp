@@ -8,11 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <random>
 #include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace tessary {
@@ -212,6 +218,78 @@ TEST_F(CliBatch, ListedFilesAreWatermarkedInsteadOfAFolder)
     const CliOutcome both = batch("--files-from '" + folder.file("list.txt") + "'");
     EXPECT_EQ(both.exitCode, 2) << both.output;
     EXPECT_NE(both.output.find("give INPUT_DIR or --files-from LIST, one of the two"), std::string::npos) << both.output;
+}
+
+// A run killed (SIGKILL) at random moments and resumed with --manifest --resume until it ends
+// writes the whole run's bytes, records every input done exactly once, and leaves no temporary
+// file behind.
+TEST_F(CliBatch, AKilledRunResumedFinishesTheJobOnce)
+{
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(testing::writeSolidImage(folder.file("in/k" + std::to_string(i) + ".bmp"), 800, 600 + i, kQ));
+    const auto contents = [](const std::string& dir) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(batch("--quiet").exitCode, 0);
+    // The kills fall anywhere within the time a whole run takes.
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+    const std::map<std::string, std::string> whole = contents(folder.file("out"));
+    ASSERT_EQ(whole.size(), 18u);
+    int interrupted = 0;
+
+    const std::string manifest = folder.file("manifest.jsonl");
+    const auto start = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(TESSARY_CLI_PATH, TESSARY_CLI_PATH, "batch", folder.file("layout.json").c_str(),
+                folder.file("in").c_str(), "-o", folder.file("out").c_str(), "--quiet", "--manifest", manifest.c_str(),
+                "--resume", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    };
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 4; ++trial) {
+        SCOPED_TRACE(trial);
+        fs::remove_all(folder.file("out"));
+        fs::remove(manifest);
+        for (int kill = 0; kill < 3; ++kill) {
+            const pid_t child = start();
+            ASSERT_GT(child, 0);
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % runTime.count()));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            interrupted += WIFSIGNALED(status) ? 1 : 0;
+        }
+        const CliOutcome finish = batch("--quiet --manifest '" + manifest + "' --resume");
+        ASSERT_EQ(finish.exitCode, 0) << finish.output;
+        EXPECT_EQ(contents(folder.file("out")), whole) << "the same bytes, and no temporary file";
+        std::map<std::string, int> done;
+        std::ifstream in(manifest);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find("\"status\":\"done\"") != std::string::npos)
+                ++done[line.substr(10, line.find('"', 10) - 10)];
+        EXPECT_EQ(done.size(), 18u);
+        for (const auto& [input, times] : done)
+            EXPECT_EQ(times, 1) << input;
+    }
+    EXPECT_GT(interrupted, 0) << "no kill fell inside a run";
+    // Another layout cannot finish this run.
+    std::ofstream(folder.file("layout.json")) << R"({"sources": [{"file": "mark.bmp", "posX": 3}]})";
+    const CliOutcome other = batch("--manifest '" + manifest + "' --resume");
+    EXPECT_EQ(other.exitCode, 2);
+    EXPECT_NE(other.output.find("records a run with another layout or other options"), std::string::npos) << other.output;
 }
 
 TEST_F(CliBatch, FailuresAreReportedAndGiveExitCodes)
