@@ -52,6 +52,9 @@ bool SeparableTransform::build(void* profile, uint32_t intent, uint32_t flags)
     cmsDeleteTransform(transform);
 
     const double scale = double(1 << kEncodeBits);
+    // A profile may hold any matrix: a share far beyond full scale (or no number at all) is
+    // limited, so that three of them always add up within an int. Real profiles stay far inside.
+    const double limit = double(1 << (kEncodeBits + 10));
     const double* black = out + 3 * 3 * 256;
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 256; ++v)
@@ -60,7 +63,8 @@ bool SeparableTransform::build(void* profile, uint32_t intent, uint32_t flags)
                 double share = out[3 * (256 * c + v) + k] - black[k];
                 if (c == 0)
                     share += black[k];
-                share_[c][v].lane[k] = int32_t(std::lround(share * scale));
+                const double units = std::isfinite(share) ? std::clamp(share * scale, -limit, limit) : 0.0;
+                share_[c][v].lane[k] = int32_t(std::lround(units));
             }
     encode_.reset(new (std::nothrow) uint8_t[(1 << kEncodeBits) + 1]);
     if (!encode_)

@@ -1,5 +1,8 @@
 #include "image/separable_transform.h"
 
+#include "image/colour_profile.h"
+#include "image/cx_image.h"
+
 #include "support/codec_image_util.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,30 @@ TEST(SeparableTransform, AgreesWithLittleCmsWithinOneStep)
         cmsCloseProfile(profile);
         cmsCloseProfile(srgb);
     }
+}
+
+// A profile whose matrix is absurdly large (found by fuzzing): the shares are limited so that
+// adding three of them never overflows (the sanitizer build fails on that), and every pixel
+// still comes out a colour.
+TEST(SeparableTransform, AnAbsurdMatrixNeitherOverflowsNorFails)
+{
+    const std::vector<uint8_t> file
+        = testing::ScratchFolder::read(std::string(TESSARY_IMAGE_FIXTURES) + "/absurd-matrix-profile.jpg");
+    CxImage image;
+    ASSERT_TRUE(image.Decode(file.data(), file.size(), CXIMAGE_FORMAT_JPG)) << image.GetLastErrorText();
+    ASSERT_EQ(image.GetIccState(), IccState::Kept);
+    const std::vector<uint8_t>& bytes = image.GetIccProfile();
+    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    ASSERT_TRUE(profile);
+    SeparableTransform fast;
+    if (fast.build(profile, INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION)) {
+        std::vector<uint8_t> pixels;
+        for (int v = 0; v < 256; ++v)
+            pixels.insert(pixels.end(), { uint8_t(v), uint8_t(255 - v), uint8_t(v) });
+        fast.apply(pixels.data(), pixels.size() / 3);
+    }
+    cmsCloseProfile(profile);
+    EXPECT_NE(convertToSrgb(image).outcome, ProfileOutcome::None);
 }
 
 } // namespace
