@@ -8,6 +8,7 @@
 #include "cli/cli_files.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/signal_cleanup.h"
 #include "app/arrangement.h"
 #include "cli/terminal_platform.h"
 #include "merge/batch_files.h"
@@ -271,6 +272,10 @@ int runBatch(int argc, char** argv)
     settings.keepMetadata = !request.stripMetadata;
     settings.shard = request.share;
     settings.listedFiles = std::move(listed);
+    // SIGINT, SIGTERM or SIGHUP: the file in hand is finished and recorded, then the run ends by
+    // that signal (a second one ends it at once).
+    finishWorkOnFirstSignal();
+    settings.stopRequested = [] { return signalReceived() != 0; };
     FileAnnouncer announcer(platform);
     const BatchSummary summary = runBatchMerge(ws, settings, platform, &announcer);
     if (!summary.started)
@@ -281,6 +286,8 @@ int runBatch(int argc, char** argv)
         std::fprintf(stderr, "%s\n", text.c_str());
     else if (!clean)
         std::fprintf(stderr, "tessary-cli batch: %s\n", text.c_str());
+    if (const int signal = signalReceived())
+        endBySignal(signal);
     return clean ? 0 : kExitFailed;
 }
 

@@ -8,4 +8,13 @@ namespace tessary::cli {
 // the tool was started with ignored (nohup, a background job) stays ignored.
 void removeTemporariesOnSignals();
 
+// From here on the first of those signals is only noted (signalReceived), so that the work in
+// hand can end cleanly and then call endBySignal; a second one ends the process at once, as
+// above.
+void finishWorkOnFirstSignal();
+// The signal noted since finishWorkOnFirstSignal, or 0.
+int signalReceived();
+// Removes the temporary files and ends the process by `signal`.
+[[noreturn]] void endBySignal(int signal);
+
 } // namespace tessary::cli

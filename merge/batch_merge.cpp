@@ -263,7 +263,7 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
             listener->fileStarted(i, count, file);
         // Between files: the window shows the file's name, and Esc may end the run.
         batchPlatform.pollAtOnce();
-        if (operation.pollEscape()) {
+        if (operation.pollEscape() || (settings.stopRequested && settings.stopRequested())) {
             summary.aborted = true;
             break;
         }

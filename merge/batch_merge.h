@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct BatchSettings {
     // When given, each file's end is recorded in it, and a file it records done by an earlier
     // run whose result exists is passed over.
     BatchManifest* manifest = nullptr;
+    // Asked between files: true ends the run there, as Esc does, the files done so far kept.
+    std::function<bool()> stopRequested {};
     // How often, at most, Esc is looked at (and the windows repaint) while a file is merged;
     // between files it is looked at every time.
     std::chrono::milliseconds pollInterval { 40 };

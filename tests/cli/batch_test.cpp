@@ -30,6 +30,17 @@ using testing::Rgb;
 using testing::runCli;
 using testing::ScratchFolder;
 
+// Every file of `dir` (hidden ones too) with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
 class CliBatch : public ::testing::Test {
 protected:
     static constexpr BgrColour kMark { 0, 100, 200 };
@@ -141,16 +152,8 @@ TEST_F(CliBatch, ShardsRunTogetherWriteTheWholeRun)
         ASSERT_TRUE(testing::writeSolidImage(folder.file(std::string("in/") + name), size, size + 1, kP));
         ++size;
     }
-    const auto contents = [](const std::string& dir) {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    };
     ASSERT_EQ(batch("--quiet").exitCode, 0);
-    const std::map<std::string, std::string> whole = contents(folder.file("out"));
+    const std::map<std::string, std::string> whole = filesIn(folder.file("out"));
     ASSERT_EQ(whole.size(), 9u); // p.bmp and q.png of the fixture, and the seven above
     for (const int n : { 1, 2, 3, 5, 10 }) {
         SCOPED_TRACE(n);
@@ -172,7 +175,7 @@ TEST_F(CliBatch, ShardsRunTogetherWriteTheWholeRun)
             listed += std::stoul(count[2]);
         }
         EXPECT_EQ(listed, whole.size());
-        EXPECT_EQ(contents(folder.file("out")), whole);
+        EXPECT_EQ(filesIn(folder.file("out")), whole);
     }
     const CliOutcome bad = batch("--shard 3/2");
     EXPECT_EQ(bad.exitCode, 2);
@@ -227,19 +230,11 @@ TEST_F(CliBatch, AKilledRunResumedFinishesTheJobOnce)
 {
     for (int i = 0; i < 16; ++i)
         ASSERT_TRUE(testing::writeSolidImage(folder.file("in/k" + std::to_string(i) + ".bmp"), 800, 600 + i, kQ));
-    const auto contents = [](const std::string& dir) {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    };
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(batch("--quiet").exitCode, 0);
     // The kills fall anywhere within the time a whole run takes.
     const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-    const std::map<std::string, std::string> whole = contents(folder.file("out"));
+    const std::map<std::string, std::string> whole = filesIn(folder.file("out"));
     ASSERT_EQ(whole.size(), 18u);
     int interrupted = 0;
 
@@ -273,7 +268,7 @@ TEST_F(CliBatch, AKilledRunResumedFinishesTheJobOnce)
         }
         const CliOutcome finish = batch("--quiet --manifest '" + manifest + "' --resume");
         ASSERT_EQ(finish.exitCode, 0) << finish.output;
-        EXPECT_EQ(contents(folder.file("out")), whole) << "the same bytes, and no temporary file";
+        EXPECT_EQ(filesIn(folder.file("out")), whole) << "the same bytes, and no temporary file";
         std::map<std::string, int> done;
         std::ifstream in(manifest);
         std::string line;
@@ -290,6 +285,46 @@ TEST_F(CliBatch, AKilledRunResumedFinishesTheJobOnce)
     const CliOutcome other = batch("--manifest '" + manifest + "' --resume");
     EXPECT_EQ(other.exitCode, 2);
     EXPECT_NE(other.output.find("records a run with another layout or other options"), std::string::npos) << other.output;
+}
+
+// SIGTERM during a run: the file in hand is finished and recorded, the run ends by the signal,
+// and every result recorded done is whole; no temporary file is left.
+TEST_F(CliBatch, ASignalFinishesTheFileInHandAndEndsTheRunByIt)
+{
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(testing::writeSolidImage(folder.file("in/k" + std::to_string(i) + ".bmp"), 800, 600 + i, kQ));
+    ASSERT_EQ(batch("--quiet").exitCode, 0);
+    const std::map<std::string, std::string> whole = filesIn(folder.file("out"));
+    fs::remove_all(folder.file("out"));
+    const std::string manifest = folder.file("manifest.jsonl");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(TESSARY_CLI_PATH, TESSARY_CLI_PATH, "batch", folder.file("layout.json").c_str(), folder.file("in").c_str(),
+            "-o", folder.file("out").c_str(), "--quiet", "--manifest", manifest.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once the first result is there, the run is under way.
+    for (int wait = 0; wait < 2000 && !fs::exists(folder.file("out/k0.bmp")); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, as a shell expects (143)";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::map<std::string, std::string> written = filesIn(folder.file("out"));
+    EXPECT_LT(written.size(), whole.size()) << "the run stopped early";
+    std::ifstream in(manifest);
+    std::string line;
+    size_t done = 0;
+    while (std::getline(in, line))
+        done += line.find("\"status\":\"done\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(done, written.size()) << "every result written is recorded, and no other";
+    for (const auto& [name, bytes] : written)
+        EXPECT_EQ(bytes, whole.at(name)) << name << " is whole (and no temporary file is left)";
 }
 
 TEST_F(CliBatch, FailuresAreReportedAndGiveExitCodes)
