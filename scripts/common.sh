@@ -9,6 +9,8 @@ TESSARY_PACKAGES=(qt6-base-dev libjpeg-dev libpng-dev libtiff-dev zlib1g-dev lib
                   fonts-urw-base35 poppler-utils desktop-file-utils appstream help2man)
 # Metadata kept in saved pictures.
 TESSARY_PACKAGES+=(libexiv2-dev)
+# The batch guide's recipes are tested: GNU parallel runs one, the Kubernetes Job is read as YAML.
+TESSARY_PACKAGES+=(parallel python3-yaml)
 JOBS="$(nproc 2>/dev/null || echo 2)"
 
 # ensure_packages [package...]: the given packages, or those of the everyday build.
