@@ -63,6 +63,23 @@ protected:
             + folder.file("out") + "' " + options);
     }
 
+    // A batch run of the fixture's folder with a manifest, in a process of its own that the test
+    // can signal; its output goes nowhere.
+    pid_t startManifestRun(const std::string& manifest, bool resume)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(TESSARY_CLI_PATH, TESSARY_CLI_PATH, "batch", folder.file("layout.json").c_str(),
+                folder.file("in").c_str(), "-o", folder.file("out").c_str(), "--quiet", "--manifest", manifest.c_str(),
+                resume ? "--resume" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
     ScratchFolder folder;
 };
 
@@ -239,26 +256,13 @@ TEST_F(CliBatch, AKilledRunResumedFinishesTheJobOnce)
     int interrupted = 0;
 
     const std::string manifest = folder.file("manifest.jsonl");
-    const auto start = [&] {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execl(TESSARY_CLI_PATH, TESSARY_CLI_PATH, "batch", folder.file("layout.json").c_str(),
-                folder.file("in").c_str(), "-o", folder.file("out").c_str(), "--quiet", "--manifest", manifest.c_str(),
-                "--resume", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return child;
-    };
     std::mt19937 rng(11);
     for (int trial = 0; trial < 4; ++trial) {
         SCOPED_TRACE(trial);
         fs::remove_all(folder.file("out"));
         fs::remove(manifest);
         for (int kill = 0; kill < 3; ++kill) {
-            const pid_t child = start();
+            const pid_t child = startManifestRun(manifest, true);
             ASSERT_GT(child, 0);
             std::this_thread::sleep_for(std::chrono::microseconds(rng() % runTime.count()));
             ::kill(child, SIGKILL);
@@ -297,16 +301,8 @@ TEST_F(CliBatch, ASignalFinishesTheFileInHandAndEndsTheRunByIt)
     const std::map<std::string, std::string> whole = filesIn(folder.file("out"));
     fs::remove_all(folder.file("out"));
     const std::string manifest = folder.file("manifest.jsonl");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl(TESSARY_CLI_PATH, TESSARY_CLI_PATH, "batch", folder.file("layout.json").c_str(), folder.file("in").c_str(),
-            "-o", folder.file("out").c_str(), "--quiet", "--manifest", manifest.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = startManifestRun(manifest, false);
+    ASSERT_GT(child, 0);
     // Once the first result is there, the run is under way.
     for (int wait = 0; wait < 2000 && !fs::exists(folder.file("out/k0.bmp")); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
