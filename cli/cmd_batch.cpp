@@ -15,6 +15,7 @@
 #include "merge/batch_merge.h"
 #include "sources/load_image_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tessary::cli {
@@ -36,6 +38,13 @@ colour profile; BMP, TGA and PCX results have none.
 )";
 
 constexpr int kExitFailed = 1;
+constexpr int kMaxJobs = 64;
+
+// One file in hand per core.
+int defaultJobs()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxJobs);
+}
 
 struct BatchRequest {
     std::string layoutPath, inputDir, outputDir;
@@ -47,6 +56,7 @@ struct BatchRequest {
     std::string filesFrom;
     std::string manifest;
     bool resume = false;
+    int jobs = defaultJobs();
 };
 
 struct RuleName {
@@ -120,6 +130,11 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
            "append one JSON line per file as it ends (input, output, status, reason, bytes, seconds)")
         ->type_name("FILE")
         ->check(notAnOption());
+    app.add_option("-j,--jobs", request.jobs,
+           "merge N files at once, each on a thread of its own (default: the number of cores); the\n"
+           "results are the same bytes")
+        ->type_name("N")
+        ->check(CLI::Range(1, kMaxJobs));
     app.add_flag("--resume", request.resume,
         "pass over every file the manifest records done whose result exists (needs --manifest)");
     if (const std::optional<int> exit = parseCommandLine(app, argc, argv))
@@ -271,8 +286,9 @@ int runBatch(int argc, char** argv)
     settings.manifest = request.manifest.empty() ? nullptr : &manifest;
     settings.keepMetadata = !request.stripMetadata;
     settings.shard = request.share;
+    settings.jobs = request.jobs;
     settings.listedFiles = std::move(listed);
-    // SIGINT, SIGTERM or SIGHUP: the file in hand is finished and recorded, then the run ends by
+    // SIGINT, SIGTERM or SIGHUP: the files in hand are finished and recorded, then the run ends by
     // that signal (a second one ends it at once).
     finishWorkOnFirstSignal();
     settings.stopRequested = [] { return signalReceived() != 0; };

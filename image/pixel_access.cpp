@@ -5,7 +5,7 @@
 
 namespace tessary {
 
-BgrColour currentPixel {};
+constinit thread_local BgrColour currentPixel {};
 
 namespace {
 uint32_t paddingOf(const PackedDib& dib, uint64_t usedBytes)

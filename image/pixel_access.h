@@ -7,9 +7,10 @@
 
 namespace tessary {
 
-// The colour of the last pixel read by any accessor. A read that fails its bounds check
-// leaves it unchanged. One register for the whole program: consume a read before the next.
-extern BgrColour currentPixel;
+// The colour of the last pixel read by any accessor on this thread. A read that fails its bounds
+// check leaves it unchanged. One register per thread, so that a batch run can merge several
+// files at once: consume a read before the next. (constinit: its accesses need no guard.)
+extern constinit thread_local BgrColour currentPixel;
 
 // The argument of a write: the 16-, 24- and 32-bit accessors use the colour bytes, the 1-, 4-
 // and 8-bit accessors only the palette index.

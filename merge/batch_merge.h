@@ -39,6 +39,10 @@ struct BatchSettings {
     // When given, each file's end is recorded in it, and a file it records done by an earlier
     // run whose result exists is passed over.
     BatchManifest* manifest = nullptr;
+    // How many files are in hand at once, each merged on a thread of its own, so that decoding,
+    // merging and encoding of different files overlap; the results are the same bytes whatever
+    // the number. With more than one, a stop (Esc, `stopRequested`) lets the files in hand end.
+    int jobs = 1;
     // Asked between files: true ends the run there, as Esc does, the files done so far kept.
     std::function<bool()> stopRequested {};
     // How often, at most, Esc is looked at (and the windows repaint) while a file is merged;

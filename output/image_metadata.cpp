@@ -18,14 +18,25 @@ struct ImageMetadata::Blocks {
 
 namespace {
 
+// The XMP toolkit is process-wide and not safe to enter from two threads at once (a batch run
+// reads and writes several files' metadata at a time): Exiv2 takes this lock around it.
+void lockXmpToolkit(void* mutex, bool lock)
+{
+    if (lock)
+        static_cast<std::mutex*>(mutex)->lock();
+    else
+        static_cast<std::mutex*>(mutex)->unlock();
+}
+
 // Exiv2 writes its warnings to stderr and keeps the XMP toolkit process-wide: both are set up
 // once, before the first call into it.
 void prepareExiv2()
 {
     static std::once_flag once;
+    static std::mutex xmpToolkit;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(lockXmpToolkit, &xmpToolkit);
     });
 }
 

@@ -323,6 +323,40 @@ TEST_F(CliBatch, ASignalFinishesTheFileInHandAndEndsTheRunByIt)
         EXPECT_EQ(bytes, whole.at(name)) << name << " is whole (and no temporary file is left)";
 }
 
+// Files in hand at once, each on a thread of its own, give the bytes and the report of one at a
+// time: pictures of every depth (those not of 24 bits are read through each thread's own pixel
+// register), a file that fails, more files than threads.
+TEST_F(CliBatch, FilesMergedAtOnceGiveTheBytesOfOneAtATime)
+{
+    std::mt19937 rng(38);
+    int i = 0;
+    for (const int bits : { 1, 4, 8, 24 })
+        for (const char* ending : { ".bmp", ".bmp", ".bmp", ".png", ".jpg" }) {
+            if (bits != 24 && std::string(ending) != ".bmp")
+                continue;
+            const MaskedDib image = testing::randomImage(157 + 3 * i, 101 + i, bits, rng);
+            const std::string name = "in/d" + std::to_string(bits) + "_" + std::to_string(i++) + ending;
+            ASSERT_TRUE(writeImageFile(*image.dib, folder.file(name))) << name;
+        }
+    std::ofstream(folder.file("in/bad.tga")) << "not a picture";
+    const CliOutcome one = batch("--quiet --jobs 1");
+    ASSERT_EQ(one.exitCode, 1) << one.output;
+    const std::map<std::string, std::string> expected = filesIn(folder.file("out"));
+    ASSERT_EQ(expected.size(), 2u + 14u);
+    for (const int jobs : { 2, 3, 8 }) {
+        SCOPED_TRACE(jobs);
+        fs::remove_all(folder.file("out"));
+        const CliOutcome run = batch("--quiet --jobs " + std::to_string(jobs));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, one.output) << "the same report, in the same order";
+        const std::map<std::string, std::string> written = filesIn(folder.file("out"));
+        ASSERT_EQ(written.size(), expected.size());
+        for (const auto& [name, bytes] : expected)
+            EXPECT_TRUE(written.count(name) && written.at(name) == bytes) << name << " differs";
+    }
+    EXPECT_EQ(batch("--jobs 0").exitCode, 2);
+}
+
 TEST_F(CliBatch, FailuresAreReportedAndGiveExitCodes)
 {
     std::ofstream(folder.file("in/bad.tga")) << "not a picture";

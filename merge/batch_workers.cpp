@@ -1,0 +1,154 @@
+#include "merge/batch_workers.h"
+
+#include "app/long_operation.h"
+#include "app/silent_platform.h"
+#include "merge/batch_platform.h"
+#include "merge/progress_colours.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+
+namespace tessary {
+
+namespace {
+
+// What a worker tells the watching thread: a file started or ended, a passing note, or that it
+// has left (no file is left for it, or the run was stopped).
+struct News {
+    enum Kind { Started, Ended, Note, Left } kind;
+    int index = 0;
+    FileEnd end {};
+    std::string note {};
+};
+
+class NewsBoard {
+public:
+    void post(News news)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(news));
+        }
+        posted_.notify_one();
+    }
+    // What was posted, waiting at most `wait` for something.
+    std::deque<News> take(std::chrono::milliseconds wait)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        posted_.wait_for(lock, wait, [this] { return !queue_.empty(); });
+        return std::exchange(queue_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<News> queue_;
+};
+
+// A worker has nobody in front of it: its questions are answered No (so it never abandons a
+// file), its messages become the file's reason (BatchPlatform), and its passing notes reach the
+// user through the watching thread.
+class WorkerPlatform final : public SilentPlatform {
+public:
+    explicit WorkerPlatform(NewsBoard& board)
+        : board_(board)
+    {
+    }
+    void showStatusMessage(const std::string& text) override { board_.post({ News::Note, 0, {}, text }); }
+
+private:
+    NewsBoard& board_;
+};
+
+struct Worker {
+    Worker(const MergeWorkspace& model, const BatchSettings& settings, NewsBoard& board, PixelPath path)
+        : relay(board)
+        , platform(relay, settings.pollInterval)
+        , operation(platform)
+        , run(model, settings, platform, operation, path)
+    {
+    }
+    WorkerPlatform relay;
+    BatchPlatform platform;
+    LongOperation operation;
+    BatchRun run;
+    std::thread thread;
+};
+
+void work(Worker& worker, const BatchSettings& settings, const std::vector<BatchFile>& files, std::atomic<size_t>& next,
+    const std::atomic<bool>& stop, NewsBoard& board)
+{
+    while (!stop.load()) {
+        const size_t index = next.fetch_add(1);
+        if (index >= files.size())
+            break;
+        board.post({ News::Started, int(index) });
+        FileEnd end;
+        try {
+            end = runOneFile(worker.run, settings, files[index]);
+        } catch (const std::bad_alloc&) {
+            end = { FileEnd::Failed, kNotEnoughMemoryText };
+        }
+        board.post({ News::Ended, int(index), std::move(end) });
+    }
+    board.post({ News::Left });
+}
+
+} // namespace
+
+std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& model, const BatchSettings& settings,
+    const std::vector<BatchFile>& files, Platform& platform, LongOperation& operation, BatchListener* listener,
+    PixelPath path)
+{
+    std::vector<std::optional<FileEnd>> ends(files.size());
+    NewsBoard board;
+    std::atomic<size_t> next { 0 };
+    std::atomic<bool> stop { false };
+    // Each file is merged on one thread: the threads are the files.
+    const PixelPath workerPath = path == PixelPath::RowsTwoThreads ? PixelPath::Rows : path;
+    const size_t jobs = std::min(size_t(std::max(settings.jobs, 1)), files.size());
+    std::list<Worker> workers;
+    for (size_t i = 0; i < jobs; ++i)
+        workers.emplace_back(model, settings, board, workerPath);
+    for (Worker& w : workers)
+        w.thread = std::thread([&w, &settings, &files, &next, &stop, &board] { work(w, settings, files, next, stop, board); });
+
+    const int count = int(files.size());
+    size_t left = 0, ended = 0;
+    while (left < workers.size()) {
+        for (News& news : board.take(settings.pollInterval)) {
+            switch (news.kind) {
+            case News::Left:
+                ++left;
+                break;
+            case News::Note:
+                platform.showStatusMessage(news.note);
+                break;
+            case News::Started:
+                if (listener)
+                    listener->fileStarted(news.index, count, files[size_t(news.index)]);
+                break;
+            case News::Ended:
+                if (listener && news.end.kind != FileEnd::DoneBefore)
+                    listener->fileFinished(
+                        news.index, count, files[size_t(news.index)], news.end.kind == FileEnd::Written);
+                ends[size_t(news.index)] = std::move(news.end);
+                operation.showProgress(int(++ended * 100 / files.size()), kProgressMerging);
+                break;
+            }
+        }
+        if (!stop.load() && (operation.pollEscape() || (settings.stopRequested && settings.stopRequested())))
+            stop.store(true);
+    }
+    for (Worker& w : workers)
+        w.thread.join();
+    return ends;
+}
+
+} // namespace tessary
