@@ -90,10 +90,13 @@ spec = job["spec"]
 assert job["apiVersion"] == "batch/v1" and job["kind"] == "Job", "not a Job"
 assert spec["completionMode"] == "Indexed", "not indexed"
 assert spec["completions"] == spec["parallelism"], "completions and parallelism differ"
-command = " ".join(spec["template"]["spec"]["containers"][0]["command"])
+container = spec["template"]["spec"]["containers"][0]
+command = " ".join(container["command"])
 shard = re.search(r"--shard \$\(\(JOB_COMPLETION_INDEX \+ 1\)\)/(\d+)", command)
 assert shard and int(shard.group(1)) == spec["completions"], "the shard count is not the completions"
 assert "--resume" in command and "--manifest" in command, "no manifest to resume from"
+jobs = re.search(r"--jobs (\d+)", command)
+assert jobs and int(jobs.group(1)) == int(container["resources"]["limits"]["cpu"]), "--jobs is not the CPU limit"
 ' ')py" + (kRoot / "packaging/tessary-batch-job.yaml").string() + "'";
     EXPECT_EQ(std::system(check.c_str()), 0);
 }
