@@ -15,7 +15,6 @@
 #include "merge/batch_merge.h"
 #include "sources/load_image_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +22,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tessary::cli {
@@ -38,13 +36,6 @@ colour profile; BMP, TGA and PCX results have none.
 )";
 
 constexpr int kExitFailed = 1;
-constexpr int kMaxJobs = 64;
-
-// One file in hand per core.
-int defaultJobs()
-{
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxJobs);
-}
 
 struct BatchRequest {
     std::string layoutPath, inputDir, outputDir;
@@ -56,7 +47,7 @@ struct BatchRequest {
     std::string filesFrom;
     std::string manifest;
     bool resume = false;
-    int jobs = defaultJobs();
+    int jobs = defaultBatchJobs();
 };
 
 struct RuleName {
@@ -134,7 +125,7 @@ std::optional<int> parse(int argc, char** argv, BatchRequest& request, BatchOpti
            "merge N files at once, each on a thread of its own (default: the number of cores); the\n"
            "results are the same bytes")
         ->type_name("N")
-        ->check(CLI::Range(1, kMaxJobs));
+        ->check(CLI::Range(1, kMaxBatchJobs));
     app.add_flag("--resume", request.resume,
         "pass over every file the manifest records done whose result exists (needs --manifest)");
     if (const std::optional<int> exit = parseCommandLine(app, argc, argv))

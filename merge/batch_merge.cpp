@@ -9,7 +9,9 @@
 #include "merge/batch_workers.h"
 #include "merge/progress_colours.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -51,6 +53,11 @@ private:
 };
 
 } // namespace
+
+int defaultBatchJobs()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxBatchJobs);
+}
 
 bool batchMergePossible(const MergeWorkspace& workspace)
 {

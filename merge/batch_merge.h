@@ -50,6 +50,10 @@ struct BatchSettings {
     std::chrono::milliseconds pollInterval { 40 };
 };
 
+inline constexpr int kMaxBatchJobs = 64;
+// One file in hand per core (1 when the number of cores is not known).
+int defaultBatchJobs();
+
 struct BatchFailure {
     std::string name;
     std::string reason;

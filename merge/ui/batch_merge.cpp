@@ -229,6 +229,7 @@ void batch_merge::runBatch()
     settings.options = options_;
     settings.mergeType = batchMergeType_;
     settings.keepMetadata = keepMetadata_->isChecked();
+    settings.jobs = defaultBatchJobs();
     setControlsEnabled(false);
     workspace_.hideLoadButtons = 1;
     running_ = true;

@@ -21,7 +21,9 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <map>
 #include <set>
+#include <thread>
 
 namespace tessary {
 namespace {
@@ -468,6 +470,57 @@ TEST_F(BatchRunTest, WithinAFileEscIsLookedAtOncePerIntervalAndBetweenFilesAlway
     settings.pollInterval = std::chrono::milliseconds(0);
     ASSERT_EQ(runBatchMerge(ws, settings, platform).written.size(), 2u);
     EXPECT_GT(platform.eventPumps, 10); // every row of every transformation
+}
+
+// Several files at once: the listener hears of every file on the calling thread, a stop starts
+// no further file but lets those in hand end whole, and the summary keeps the files' order.
+TEST_F(BatchRunTest, WithSeveralJobsAStopLetsTheFilesInHandEnd)
+{
+    for (int i = 10; i < 24; ++i)
+        ASSERT_TRUE(testing::writeSolidImage(input + "/f" + std::to_string(i) + ".bmp", 400, 300 + i, kQ));
+    const BatchSummary whole = runBatchMerge(ws, settings, platform);
+    ASSERT_EQ(whole.written.size(), 16u);
+    std::map<std::string, std::vector<Rgb>> expected;
+    for (const std::string& name : whole.written) {
+        int32_t w = 0, h = 0;
+        expected[name] = result(name, w, h);
+    }
+    fs::remove_all(settings.targetFolder);
+
+    struct Watch final : BatchListener {
+        const std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+        std::set<int> started, finished;
+        void fileStarted(int index, int, const BatchFile&) override
+        {
+            elsewhere |= std::this_thread::get_id() != caller;
+            started.insert(index);
+        }
+        void fileFinished(int index, int, const BatchFile&, bool) override
+        {
+            elsewhere |= std::this_thread::get_id() != caller;
+            finished.insert(index);
+        }
+    } watch;
+    settings.jobs = 3;
+    settings.stopRequested = [&] { return !watch.finished.empty(); };
+    const BatchSummary stopped = runBatchMerge(ws, settings, platform, &watch);
+    EXPECT_FALSE(watch.elsewhere);
+    EXPECT_TRUE(stopped.aborted);
+    EXPECT_EQ(watch.started, watch.finished) << "every file started has ended";
+    EXPECT_EQ(stopped.written.size(), watch.finished.size());
+    EXPECT_LT(stopped.written.size(), whole.written.size()) << "no file was started once the stop was seen";
+    EXPECT_TRUE(std::is_sorted(stopped.written.begin(), stopped.written.end(), [&](const std::string& a, const std::string& b) {
+        return std::find(whole.written.begin(), whole.written.end(), a) < std::find(whole.written.begin(), whole.written.end(), b);
+    })) << "the summary lists the files in their order";
+    for (const std::string& name : stopped.written) {
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(result(name, w, h), expected.at(name)) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(settings.targetFolder), fs::directory_iterator()),
+        std::ptrdiff_t(stopped.written.size()))
+        << "nothing else, no temporary file, is left";
+    EXPECT_EQ(platform.busyDepth, 0);
 }
 
 TEST_F(BatchRunTest, RefusedBeforeAnyFile)
