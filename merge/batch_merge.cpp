@@ -121,7 +121,7 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
     operation.showPaneText(0, kPressEscText);
     if (settings.jobs > 1 && files.size() > 1) {
         const std::vector<std::optional<FileEnd>> ends
-            = runFilesOnThreads(model, settings, files, platform, operation, listener, path);
+            = runFilesOnThreads(model, settings, files, batchPlatform, operation, listener, path);
         for (size_t i = 0; i < files.size(); ++i)
             if (ends[i])
                 tally(summary, files[i], *ends[i]);

@@ -103,7 +103,7 @@ void work(Worker& worker, const BatchSettings& settings, const std::vector<Batch
 } // namespace
 
 std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& model, const BatchSettings& settings,
-    const std::vector<BatchFile>& files, Platform& platform, LongOperation& operation, BatchListener* listener,
+    const std::vector<BatchFile>& files, BatchPlatform& platform, LongOperation& operation, BatchListener* listener,
     PixelPath path)
 {
     std::vector<std::optional<FileEnd>> ends(files.size());
@@ -120,6 +120,9 @@ std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& mode
         w.thread = std::thread([&w, &settings, &files, &next, &stop, &board] { work(w, settings, files, next, stop, board); });
 
     const int count = int(files.size());
+    const auto askedToStop = [&] {
+        return operation.pollEscape() || (settings.stopRequested && settings.stopRequested());
+    };
     size_t left = 0, ended = 0;
     while (left < workers.size()) {
         for (News& news : board.take(settings.pollInterval)) {
@@ -133,6 +136,11 @@ std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& mode
             case News::Started:
                 if (listener)
                     listener->fileStarted(news.index, count, files[size_t(news.index)]);
+                // As between files of one at a time: the window shows the file's name, and Esc
+                // is looked at whatever the interval.
+                platform.pollAtOnce();
+                if (!stop.load() && askedToStop())
+                    stop.store(true);
                 break;
             case News::Ended:
                 if (listener && news.end.kind != FileEnd::DoneBefore)
@@ -143,7 +151,7 @@ std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& mode
                 break;
             }
         }
-        if (!stop.load() && (operation.pollEscape() || (settings.stopRequested && settings.stopRequested())))
+        if (!stop.load() && askedToStop())
             stop.store(true);
     }
     for (Worker& w : workers)

@@ -7,16 +7,18 @@
 
 namespace tessary {
 
+class BatchPlatform;
 class LongOperation;
 
 // Runs `files` on `settings.jobs` threads at once, each merging one file at a time with a
 // BatchRun of its own, so the decoding, merging and encoding of different files overlap; at most
 // that many files are in hand. The calling thread only watches: it tells `listener` which files
-// start and end, passes on the workers' notes, and polls Esc and `settings.stopRequested` through
-// `operation`; once either stops the run, no file is started but those in hand are finished.
+// start and end, passes on the workers' notes, and polls Esc (through `operation`, on `platform`,
+// at once when a file starts) and `settings.stopRequested`; once either stops the run, no file is
+// started but those in hand are finished.
 // Returns each file's end in the order of `files` (none for a file never started).
 std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& model, const BatchSettings& settings,
-    const std::vector<BatchFile>& files, Platform& platform, LongOperation& operation, BatchListener* listener,
+    const std::vector<BatchFile>& files, BatchPlatform& platform, LongOperation& operation, BatchListener* listener,
     PixelPath path);
 
 } // namespace tessary
