@@ -25,14 +25,14 @@ if [ ! -f "$work/in/img_12.jpg" ]; then
     i=1
     while [ "$i" -le 12 ]; do
         vips gaussnoise "$work/noise.v" 500 375 --mean 128 --sigma 60 --seed "$i"
-        vips bandjoin "\"$work/noise.v\" \"$work/noise.v\" \"$work/noise.v\"" "$work/noise3.v"
+        vips bandjoin "$work/noise.v $work/noise.v $work/noise.v" "$work/noise3.v"
         vips resize "$work/noise3.v" "$work/in/img_$(printf '%02d' "$i").jpg[Q=90]" 8 --kernel linear
         i=$((i + 1))
     done
     rm -f "$work/noise.v" "$work/noise3.v"
 fi
 vips gaussnoise "$work/mark1.v" 600 200 --mean 160 --sigma 50 --seed 99
-vips bandjoin "\"$work/mark1.v\" \"$work/mark1.v\" \"$work/mark1.v\"" "$work/mark.png"
+vips bandjoin "$work/mark1.v $work/mark1.v $work/mark1.v" "$work/mark.png"
 vips bandjoin_const "$work/mark.png" "$work/mark_half.png" 128
 rm -f "$work/mark1.v"
 printf '{"sources": [{"file": "mark.png"}], "mergeType": "average"}\n' > "$work/layout.json"

@@ -221,6 +221,32 @@ uint8_t* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t
     return dib_->data();
 }
 
+bool CxImage::AdoptBitmap(std::unique_ptr<PackedDib>& dib)
+{
+    if (!dib)
+        return false;
+    const BitmapInfoHeader h = dib->header();
+    if (h.biSize != sizeof(BitmapInfoHeader) || h.biBitCount != 24 || h.biCompression != 0 || h.biWidth <= 0
+        || h.biHeight <= 0 || dib->size() != programDibBytes(h.biWidth, h.biHeight, 24)
+        || uint64_t(h.biWidth) * uint64_t(h.biHeight) > maxArea_
+        || uint64_t(h.biWidth) * uint64_t(h.biHeight) * 24 >= kCxImageMaxBits)
+        return false;
+    Destroy();
+    forgetFileNotes();
+    // The header a decoded bitmap gets (see Create), with the bitmap's resolution.
+    BitmapInfoHeader own;
+    own.biWidth = h.biWidth;
+    own.biHeight = h.biHeight;
+    own.biBitCount = 24;
+    own.biSizeImage = uint32_t(dib->stride()) * uint32_t(h.biHeight);
+    dib->setHeader(own);
+    dib_ = std::move(dib);
+    type_ = CXIMAGE_FORMAT_BMP;
+    SetXDPI(pixelsPerMetreToDpi(h.biXPelsPerMeter));
+    SetYDPI(pixelsPerMetreToDpi(h.biYPelsPerMeter));
+    return true;
+}
+
 void CxImage::Destroy()
 {
     dib_.reset();

@@ -93,6 +93,11 @@ public:
     uint32_t GetType() const { return type_; }
     // Takes the decoded bitmap out of the image (the image is left invalid).
     std::unique_ptr<PackedDib> TakeDIB() { return std::move(dib_); }
+    // Makes `dib` the image, as decoding it from memory as a BMP would, without copying its
+    // rows: only for the plain bitmaps the program makes (24 bits, rows bottom-up, a 40-byte
+    // header, no compression, nothing after the rows). False, with `dib` left as it was, for any
+    // other bitmap (decode those).
+    bool AdoptBitmap(std::unique_ptr<PackedDib>& dib);
 
     // ---- for the codecs
     // A cleared bitmap of w x h at the nearest supported depth (2-3 -> 4, 5-8 -> 8, >8 -> 24);

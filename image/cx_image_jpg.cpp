@@ -285,7 +285,10 @@ void encodePixels(EncodeState& s, CxImage& image)
     cinfo.image_width = width;
     cinfo.image_height = height;
     cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    // 24-bit rows go in as they are stored, blue first: libjpeg-turbo's colour conversion reads
+    // them in that order with the same arithmetic as for red first, so no row is copied.
+    const bool direct = image.GetBpp() == 24;
+    cinfo.in_color_space = direct ? JCS_EXT_BGR : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, int(image.GetJpegQuality()), FALSE);
     cinfo.optimize_coding = FALSE;
@@ -302,11 +305,18 @@ void encodePixels(EncodeState& s, CxImage& image)
     cinfo.Y_density = densityValue(image.GetYDPI());
 
     jpeg_start_compress(&cinfo, TRUE);
-    JSAMPARRAY row
-        = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, width * 3, 1);
-    while (cinfo.next_scanline < height) {
-        dibRowToRgb(image, height - 1 - cinfo.next_scanline, row[0]);
-        jpeg_write_scanlines(&cinfo, row, 1);
+    if (direct) {
+        while (cinfo.next_scanline < height) {
+            JSAMPROW stored = image.GetBits(height - 1 - cinfo.next_scanline);
+            jpeg_write_scanlines(&cinfo, &stored, 1);
+        }
+    } else {
+        JSAMPARRAY row
+            = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, width * 3, 1);
+        while (cinfo.next_scanline < height) {
+            dibRowToRgb(image, height - 1 - cinfo.next_scanline, row[0]);
+            jpeg_write_scanlines(&cinfo, row, 1);
+        }
     }
     jpeg_finish_compress(&cinfo);
 }

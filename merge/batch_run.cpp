@@ -137,7 +137,8 @@ BatchRun::Outcome BatchRun::mergeFile(const BatchFile& file, std::string& reason
     const ImageMetadata metadata = settings_.keepMetadata
         ? ImageMetadata::readFrom(joinPath(settings_.inputFolder, file.name))
         : ImageMetadata {};
-    if (!writeImageFile(*ws_.targetDoc.targetImage, out, metadata)) {
+    // The target is not needed once written: its rows are encoded where they lie.
+    if (!writeImageFile(std::move(ws_.targetDoc.targetImage), out, metadata)) {
         reason = oneLine(saveFailureText(out, errno));
         return Outcome::Failed;
     }

@@ -205,21 +205,34 @@ void mergeRows(const MergeSetup& setup, const SingleSourceTables& single, const 
         if (std::none_of(masks, masks + n, [](const uint16_t* m) { return m != nullptr; }))
             return;
         // Where a source is not fully opaque the operator decides; where every one is fully
-        // clear (outside a turned picture) none takes part, which leaves the background.
-        for (int32_t x = a; x < b; ++x) {
-            bool partial = false, clear = true;
-            for (int32_t k = 0; k < n; ++k) {
-                const uint16_t m = masks[k] ? masks[k][x - a] : uint16_t(65535);
-                partial = partial || m != 65535;
-                clear = clear && m == 0;
-            }
-            uint8_t* out = rowOut + 3 * size_t(x);
-            if (clear) {
-                out[0] = background.blue;
-                out[1] = background.green;
-                out[2] = background.red;
-            } else if (partial) {
-                pixel(x, out);
+        // clear (outside a turned picture) none takes part, which leaves the background. Most
+        // runs are opaque throughout: a chunk whose masks all hold 65535, found without a branch
+        // per value, keeps the mean.
+        constexpr int32_t kChunk = 64;
+        for (int32_t c = a; c < b; c += kChunk) {
+            const int32_t e = std::min(b, c + kChunk);
+            uint16_t all = 65535;
+            for (int32_t k = 0; k < n; ++k)
+                if (masks[k])
+                    for (int32_t x = c - a; x < e - a; ++x)
+                        all &= masks[k][x];
+            if (all == 65535)
+                continue;
+            for (int32_t x = c; x < e; ++x) {
+                bool partial = false, clear = true;
+                for (int32_t k = 0; k < n; ++k) {
+                    const uint16_t m = masks[k] ? masks[k][x - a] : uint16_t(65535);
+                    partial = partial || m != 65535;
+                    clear = clear && m == 0;
+                }
+                uint8_t* out = rowOut + 3 * size_t(x);
+                if (clear) {
+                    out[0] = background.blue;
+                    out[1] = background.green;
+                    out[2] = background.red;
+                } else if (partial) {
+                    pixel(x, out);
+                }
             }
         }
     };

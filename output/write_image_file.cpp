@@ -29,6 +29,14 @@ bool saveWithMetadata(CxImage& encoded, uint32_t format, const std::string& path
     return writeFileAtomically(
         path, [&](CxFile& file) { return file.Write(bytes.data(), 1, bytes.size()) == bytes.size(); });
 }
+
+// Writes `encoded` (valid) in `format`, with the metadata where the format holds it.
+bool saveEncoded(CxImage& encoded, uint32_t format, const std::string& path, const ImageMetadata& metadata)
+{
+    if (!metadata.empty() && holdsMetadata(format))
+        return saveWithMetadata(encoded, format, path, metadata);
+    return encoded.Save(path, format);
+}
 }
 
 bool writeImageFile(const PackedDib& image, const std::string& path, const ImageMetadata& metadata)
@@ -45,9 +53,16 @@ bool writeImageFile(const PackedDib& image, const std::string& path, const Image
         errno = ENOMEM; // the image came from memory: only memory can fail it
         return false;
     }
-    if (!metadata.empty() && holdsMetadata(*format))
-        return saveWithMetadata(encoded, *format, path, metadata);
-    return encoded.Save(path, *format);
+    return saveEncoded(encoded, *format, path, metadata);
+}
+
+bool writeImageFile(std::unique_ptr<PackedDib> image, const std::string& path, const ImageMetadata& metadata)
+{
+    const std::optional<uint32_t> format = formatFromFileName(path);
+    CxImage encoded;
+    if (!format || *format == CXIMAGE_FORMAT_BMP || !encoded.AdoptBitmap(image))
+        return image && writeImageFile(*image, path, metadata);
+    return saveEncoded(encoded, *format, path, metadata);
 }
 
 std::string saveFailureReason(const std::string& path, int error)

@@ -69,7 +69,7 @@ bool reloadFile(VIrorozIzi& doc, Platform& platform)
 template <class Reload>
 bool reloadImage(MergeWorkspace& workspace, Platform& platform, VIrorozIzi& doc, Reload reload)
 {
-    SourceImageBefore before { std::move(doc.image), doc.editedInWindow };
+    SourceImageBefore before { std::move(doc.image), doc.editedInWindow, std::nullopt };
     if (!reload()) {
         doc.image = std::move(before.image);
         return false;

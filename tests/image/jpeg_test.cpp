@@ -194,6 +194,30 @@ TEST(JpegCodec, IndexedImagesAreWrittenThroughTheirColourTable)
     EXPECT_TRUE(near(colourAt(decoded, 3, 13), { 10, 10, 250 }, 24));
 }
 
+// 24-bit rows go to libjpeg as stored, blue first; the bytes are those of the same colours given
+// red first (through a colour table here), at narrow, odd and even widths.
+TEST(JpegCodec, TwentyFourBitRowsEncodeAsTheirColoursGivenRedFirst)
+{
+    std::srand(37);
+    for (const uint32_t width : { 1u, 2u, 7u, 16u, 17u, 33u, 100u }) {
+        SCOPED_TRACE(width);
+        const uint32_t height = 19;
+        CxImage indexed, direct;
+        ASSERT_NE(indexed.Create(width, height, 8, CXIMAGE_FORMAT_BMP), nullptr);
+        ASSERT_NE(direct.Create(width, height, 24, CXIMAGE_FORMAT_BMP), nullptr);
+        for (int i = 0; i < 256; ++i)
+            indexed.SetPaletteColor(uint8_t(i), uint8_t(std::rand()), uint8_t(std::rand()), uint8_t(std::rand()));
+        const uint8_t* table = indexed.GetPalette();
+        for (uint32_t row = 0; row < height; ++row)
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint8_t index = uint8_t(std::rand());
+                indexed.GetBits(row)[x] = index;
+                std::memcpy(direct.GetBits(row) + 3 * x, table + 4 * index, 3);
+            }
+        EXPECT_TRUE(testing::encodeToMemory(direct, CXIMAGE_FORMAT_JPG) == testing::encodeToMemory(indexed, CXIMAGE_FORMAT_JPG));
+    }
+}
+
 TEST(JpegCodec, EncodingIntoAFullDiskFails)
 {
     CxImage image;

@@ -417,23 +417,28 @@ TEST(GenerateTarget, RowPathsEqualTheAccessorPathFromSourcesOfEveryDepth)
 // with every depth of source behind the transformed images.
 TEST(GenerateTarget, AverageRunsEqualTheAccessorPath)
 {
+    // Masks: all opaque, random values, or opaque but for a few partial and clear values
+    // (most stretches of the run opaque, a few not).
+    enum Masks { kOpaque, kRandom, kSparse };
     struct Case {
         const char* name;
         std::vector<double> weights;
-        bool masked;
+        Masks masks;
         int fadeEdgeOf; // -1: none
         int topOf; // -1: none
     } cases[] = {
-        { "four quarters, opaque", { 25, 25, 25, 25 }, false, -1, -1 },
-        { "four quarters, masked", { 25, 25, 25, 25 }, true, -1, -1 },
-        { "thirds", { 100.0 / 3, 100.0 / 3, 100.0 / 3 }, true, -1, -1 },
-        { "uneven whole", { 1, 99, 7 }, false, -1, -1 },
-        { "uneven fractions", { 12.5, 0.3, 40.25, 3.75, 19 }, true, -1, -1 },
-        { "one source", { 100 }, true, -1, -1 },
-        { "a zero weight", { 0, 50, 50 }, false, -1, -1 },
-        { "a fade edge", { 50, 50 }, false, 1, -1 },
-        { "a top source", { 30, 30, 40 }, true, -1, 2 },
-        { "eight sources", { 12.5, 12.5, 12.5, 12.5, 12.5, 12.5, 12.5, 12.5 }, true, -1, -1 },
+        { "four quarters, opaque", { 25, 25, 25, 25 }, kOpaque, -1, -1 },
+        { "four quarters, masked", { 25, 25, 25, 25 }, kRandom, -1, -1 },
+        { "thirds", { 100.0 / 3, 100.0 / 3, 100.0 / 3 }, kRandom, -1, -1 },
+        { "uneven whole", { 1, 99, 7 }, kOpaque, -1, -1 },
+        { "uneven fractions", { 12.5, 0.3, 40.25, 3.75, 19 }, kRandom, -1, -1 },
+        { "one source", { 100 }, kRandom, -1, -1 },
+        { "a zero weight", { 0, 50, 50 }, kOpaque, -1, -1 },
+        { "a fade edge", { 50, 50 }, kOpaque, 1, -1 },
+        { "a top source", { 30, 30, 40 }, kRandom, -1, 2 },
+        { "mostly opaque", { 40, 60 }, kSparse, -1, -1 },
+        { "mostly opaque, three", { 20, 30, 50 }, kSparse, -1, -1 },
+        { "eight sources", { 12.5, 12.5, 12.5, 12.5, 12.5, 12.5, 12.5, 12.5 }, kRandom, -1, -1 },
     };
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> side(1, 90), pos(0, 30);
@@ -442,9 +447,11 @@ TEST(GenerateTarget, AverageRunsEqualTheAccessorPath)
         std::vector<MaskedDib> images;
         std::vector<std::pair<int32_t, int32_t>> places;
         for (size_t i = 0; i < c.weights.size(); ++i) {
-            MaskedDib image = testing::randomImage(side(rng), side(rng), 24, rng);
-            if (!c.masked)
-                std::fill(image.mask.get(), image.mask.get() + image.maskCount, uint16_t(65535));
+            const bool wide = c.masks == kSparse;
+            MaskedDib image = testing::randomImage(side(rng) + (wide ? 150 : 0), side(rng), 24, rng);
+            if (c.masks != kRandom)
+                for (uint32_t v = 0; v < image.maskCount; ++v)
+                    image.mask[v] = c.masks == kOpaque ? 65535 : v % 61 == 7 ? 30000 : v % 97 == 3 ? 0 : 65535;
             images.push_back(std::move(image));
             places.emplace_back(pos(rng), pos(rng));
         }
