@@ -287,7 +287,11 @@ int runBatch(int argc, char** argv)
     const BatchSummary summary = runBatchMerge(ws, settings, platform, &announcer);
     if (!summary.started)
         return kExitFailed;
-    const std::string text = batchSummaryText(summary, request.outputDir);
+    std::string text = batchSummaryText(summary, request.outputDir);
+    // No Esc stops a run here: a signal did.
+    if (const int signal = signalReceived(); signal != 0 && summary.aborted)
+        text.replace(0, std::strlen(kBatchStopped),
+            std::string("Batch merging was stopped by SIG") + sigabbrev_np(signal) + ".");
     const bool clean = !summary.aborted && summary.failed.empty();
     if (clean && !request.quiet)
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -64,14 +64,14 @@ protected:
     }
 
     // A batch run of the fixture's folder with a manifest, in a process of its own that the test
-    // can signal; its output goes nowhere.
-    pid_t startManifestRun(const std::string& manifest, bool resume)
+    // can signal; its output goes to `output`.
+    pid_t startManifestRun(const std::string& manifest, bool resume, const std::string& output = "/dev/null")
     {
         const pid_t child = fork();
         if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
             execl(TESSARY_CLI_PATH, TESSARY_CLI_PATH, "batch", folder.file("layout.json").c_str(),
                 folder.file("in").c_str(), "-o", folder.file("out").c_str(), "--quiet", "--manifest", manifest.c_str(),
                 resume ? "--resume" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
@@ -301,7 +301,7 @@ TEST_F(CliBatch, ASignalFinishesTheFileInHandAndEndsTheRunByIt)
     const std::map<std::string, std::string> whole = filesIn(folder.file("out"));
     fs::remove_all(folder.file("out"));
     const std::string manifest = folder.file("manifest.jsonl");
-    const pid_t child = startManifestRun(manifest, false);
+    const pid_t child = startManifestRun(manifest, false, folder.file("said.txt"));
     ASSERT_GT(child, 0);
     // Once the first result is there, the run is under way.
     for (int wait = 0; wait < 2000 && !fs::exists(folder.file("out/k0.bmp")); ++wait)
@@ -311,6 +311,9 @@ TEST_F(CliBatch, ASignalFinishesTheFileInHandAndEndsTheRunByIt)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, as a shell expects (143)";
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    std::ifstream said(folder.file("said.txt"));
+    const std::string text((std::istreambuf_iterator<char>(said)), {});
+    EXPECT_NE(text.find("Batch merging was stopped by SIGTERM."), std::string::npos) << text;
     const std::map<std::string, std::string> written = filesIn(folder.file("out"));
     EXPECT_LT(written.size(), whole.size()) << "the run stopped early";
     std::ifstream in(manifest);
