@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -37,6 +38,21 @@ public:
         }
         posted_.notify_one();
     }
+    // The next of `count` files for a worker, told as started in the same step, so the files
+    // are told started in their order; none when all are taken.
+    std::optional<size_t> startNext(size_t count)
+    {
+        size_t index = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (next_ >= count)
+                return std::nullopt;
+            index = next_++;
+            queue_.push_back({ News::Started, int(index) });
+        }
+        posted_.notify_one();
+        return index;
+    }
     // What was posted, waiting at most `wait` for something.
     std::deque<News> take(std::chrono::milliseconds wait)
     {
@@ -49,6 +65,7 @@ private:
     std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<News> queue_;
+    size_t next_ = 0;
 };
 
 // A worker has nobody in front of it: its questions are answered No (so it never abandons a
@@ -81,14 +98,14 @@ struct Worker {
     std::thread thread;
 };
 
-void work(Worker& worker, const BatchSettings& settings, const std::vector<BatchFile>& files, std::atomic<size_t>& next,
+void work(Worker& worker, const BatchSettings& settings, const std::vector<BatchFile>& files,
     const std::atomic<bool>& stop, NewsBoard& board)
 {
     while (!stop.load()) {
-        const size_t index = next.fetch_add(1);
-        if (index >= files.size())
+        const std::optional<size_t> taken = board.startNext(files.size());
+        if (!taken)
             break;
-        board.post({ News::Started, int(index) });
+        const size_t index = *taken;
         FileEnd end;
         try {
             end = runOneFile(worker.run, settings, files[index]);
@@ -108,7 +125,6 @@ std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& mode
 {
     std::vector<std::optional<FileEnd>> ends(files.size());
     NewsBoard board;
-    std::atomic<size_t> next { 0 };
     std::atomic<bool> stop { false };
     // Each file is merged on one thread: the threads are the files.
     const PixelPath workerPath = path == PixelPath::RowsTwoThreads ? PixelPath::Rows : path;
@@ -117,7 +133,7 @@ std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& mode
     for (size_t i = 0; i < jobs; ++i)
         workers.emplace_back(model, settings, board, workerPath);
     for (Worker& w : workers)
-        w.thread = std::thread([&w, &settings, &files, &next, &stop, &board] { work(w, settings, files, next, stop, board); });
+        w.thread = std::thread([&w, &settings, &files, &stop, &board] { work(w, settings, files, stop, board); });
 
     const int count = int(files.size());
     const auto askedToStop = [&] {

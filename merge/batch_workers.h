@@ -12,8 +12,8 @@ class LongOperation;
 
 // Runs `files` on `settings.jobs` threads at once, each merging one file at a time with a
 // BatchRun of its own, so the decoding, merging and encoding of different files overlap; at most
-// that many files are in hand. The calling thread only watches: it tells `listener` which files
-// start and end, passes on the workers' notes, and polls Esc (through `operation`, on `platform`,
+// that many files are in hand, and they are taken (and told started) in their order. The calling
+// thread only watches: it tells `listener` which files start and end, passes on the workers' notes, and polls Esc (through `operation`, on `platform`,
 // at once when a file starts) and `settings.stopRequested`; once either stops the run, no file is
 // started but those in hand are finished.
 // Returns each file's end in the order of `files` (none for a file never started).
