@@ -1,6 +1,7 @@
 #include "corrections/cylindrical.h"
 
 #include "corrections/resample.h"
+#include "corrections/rows_on_two_cores.h"
 
 #include <cmath>
 #include <new>
@@ -68,7 +69,7 @@ CorrectionStatus applyCylindrical(
             : width * (std::acos(1 - 2 * (dL + (double(x) / width) * (dR - dL))) / kPi - aL) / (aR - aL);
     }
 
-    for (int32_t row = 0; row < height; ++row) {
+    correctRowsOnTwoCores(height, progress, [&](int32_t row) {
         const bool topRow = row == height - 1;
         const double fromHorizon = row - k + e0;
         const double horizon = k - e0;
@@ -109,9 +110,7 @@ CorrectionStatus applyCylindrical(
             }
             outMask[x] = backup.maskRow(sy)[sx];
         }
-        if (progress)
-            progress(row);
-    }
+    });
     return CorrectionStatus::Done;
 }
 

@@ -1,6 +1,7 @@
 #include "corrections/pincushion.h"
 
 #include "corrections/resample.h"
+#include "corrections/rows_on_two_cores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ CorrectionStatus applyPincushion(
         return CorrectionStatus::OutOfMemory;
     const int32_t cx = table.cx, cy = table.cy;
     const size_t lastEntry = table.radius.size() - 1;
-    for (int32_t row = 0; row < height; ++row) {
+    correctRowsOnTwoCores(height, progress, [&](int32_t row) {
         const int32_t dy = row - cy;
         const int64_t dy2 = int64_t(dy) * dy;
         const bool topRow = row == height - 1;
@@ -84,9 +85,7 @@ CorrectionStatus applyPincushion(
             }
             outMask[x] = backup.maskRow(sy)[sx];
         }
-        if (progress)
-            progress(row);
-    }
+    });
     return CorrectionStatus::Done;
 }
 

@@ -1,6 +1,7 @@
 #include "corrections/skew.h"
 
 #include "corrections/resample.h"
+#include "corrections/rows_on_two_cores.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ CorrectionStatus applySkew(
     const int32_t outWidth = int32_t(g.width), outHeight = int32_t(g.height);
     if (allocateMaskedDib(outHeight, outWidth, result, 24) || allocateMask(result, 0))
         return CorrectionStatus::OutOfMemory;
-    for (int32_t r = 0; r < outHeight; ++r) {
+    correctRowsOnTwoCores(outHeight, progress, [&](int32_t r) {
         const double rowShift = r * g.t;
         const double fy = r / g.c;
         const int32_t sy = int32_t(fy);
@@ -82,9 +83,7 @@ CorrectionStatus applySkew(
             }
             outMask[x] = in.mask(sx, sy);
         }
-        if (progress)
-            progress(r);
-    }
+    });
     return CorrectionStatus::Done;
 }
 

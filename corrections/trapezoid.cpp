@@ -1,6 +1,7 @@
 #include "corrections/trapezoid.h"
 
 #include "corrections/resample.h"
+#include "corrections/rows_on_two_cores.h"
 
 #include <vector>
 
@@ -36,7 +37,7 @@ CorrectionStatus applyTrapezoid(
     for (int32_t x = 0; x < width; ++x)
         xk[size_t(x)] = x * g.k;
     const double lastStart = width - 1;
-    for (int32_t row = 0; row < height; ++row) {
+    correctRowsOnTwoCores(height, progress, [&](int32_t row) {
         const double t = TrapezoidGeometry::rowT(row, height, values.inverted);
         const double ta = t * g.a;
         const double denominator = t + g.k * (1 - t);
@@ -58,9 +59,7 @@ CorrectionStatus applyTrapezoid(
             q[2] = blendTwo(w, p[2], p[5]);
             outMask[x] = inMask[s];
         }
-        if (progress)
-            progress(row);
-    }
+    });
     return CorrectionStatus::Done;
 }
 
