@@ -120,14 +120,14 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
     LongOperation operation(batchPlatform);
     operation.showPaneText(0, kPressEscText);
     if (settings.jobs > 1 && files.size() > 1) {
-        const std::vector<std::optional<FileEnd>> ends
-            = runFilesOnThreads(model, settings, files, batchPlatform, operation, listener, path);
-        for (size_t i = 0; i < files.size(); ++i)
-            if (ends[i])
-                tally(summary, files[i], *ends[i]);
-            else
-                summary.aborted = true;
-        return summary;
+        if (const auto ends = runFilesOnThreads(model, settings, files, batchPlatform, operation, listener, path)) {
+            for (size_t i = 0; i < files.size(); ++i)
+                if ((*ends)[i])
+                    tally(summary, files[i], *(*ends)[i]);
+                else
+                    summary.aborted = true;
+            return summary;
+        }
     }
     BatchRun run(model, settings, batchPlatform, operation, path);
     const int count = int(files.size());

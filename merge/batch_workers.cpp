@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -98,6 +99,20 @@ struct Worker {
     std::thread thread;
 };
 
+// The workers of one run. However the watching ends (an exception included), they are told to
+// stop and waited for: none outlives the files, the board and the model it reads.
+struct Crew {
+    ~Crew()
+    {
+        stop.store(true);
+        for (Worker& w : workers)
+            if (w.thread.joinable())
+                w.thread.join();
+    }
+    std::list<Worker> workers;
+    std::atomic<bool> stop { false };
+};
+
 void work(Worker& worker, const BatchSettings& settings, const std::vector<BatchFile>& files,
     const std::atomic<bool>& stop, NewsBoard& board)
 {
@@ -119,28 +134,37 @@ void work(Worker& worker, const BatchSettings& settings, const std::vector<Batch
 
 } // namespace
 
-std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& model, const BatchSettings& settings,
-    const std::vector<BatchFile>& files, BatchPlatform& platform, LongOperation& operation, BatchListener* listener,
-    PixelPath path)
+std::optional<std::vector<std::optional<FileEnd>>> runFilesOnThreads(const MergeWorkspace& model,
+    const BatchSettings& settings, const std::vector<BatchFile>& files, BatchPlatform& platform,
+    LongOperation& operation, BatchListener* listener, PixelPath path)
 {
     std::vector<std::optional<FileEnd>> ends(files.size());
     NewsBoard board;
-    std::atomic<bool> stop { false };
     // Each file is merged on one thread: the threads are the files.
     const PixelPath workerPath = path == PixelPath::RowsTwoThreads ? PixelPath::Rows : path;
     const size_t jobs = std::min(size_t(std::max(settings.jobs, 1)), files.size());
-    std::list<Worker> workers;
+    Crew crew;
     for (size_t i = 0; i < jobs; ++i)
-        workers.emplace_back(model, settings, board, workerPath);
-    for (Worker& w : workers)
-        w.thread = std::thread([&w, &settings, &files, &stop, &board] { work(w, settings, files, stop, board); });
+        crew.workers.emplace_back(model, settings, board, workerPath);
+    std::atomic<bool>& stop = crew.stop;
+    size_t started = 0;
+    for (Worker& w : crew.workers) {
+        try {
+            w.thread = std::thread([&w, &settings, &files, &stop, &board] { work(w, settings, files, stop, board); });
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: those started share the files
+        }
+        ++started;
+    }
+    if (started == 0)
+        return std::nullopt;
 
     const int count = int(files.size());
     const auto askedToStop = [&] {
         return operation.pollEscape() || (settings.stopRequested && settings.stopRequested());
     };
     size_t left = 0, ended = 0;
-    while (left < workers.size()) {
+    while (left < started) {
         for (News& news : board.take(settings.pollInterval)) {
             switch (news.kind) {
             case News::Left:
@@ -170,8 +194,6 @@ std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& mode
         if (!stop.load() && askedToStop())
             stop.store(true);
     }
-    for (Worker& w : workers)
-        w.thread.join();
     return ends;
 }
 

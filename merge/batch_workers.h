@@ -3,6 +3,7 @@
 #include "merge/batch_run.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessary {
@@ -16,9 +17,10 @@ class LongOperation;
 // thread only watches: it tells `listener` which files start and end, passes on the workers' notes, and polls Esc (through `operation`, on `platform`,
 // at once when a file starts) and `settings.stopRequested`; once either stops the run, no file is
 // started but those in hand are finished.
-// Returns each file's end in the order of `files` (none for a file never started).
-std::vector<std::optional<FileEnd>> runFilesOnThreads(const MergeWorkspace& model, const BatchSettings& settings,
-    const std::vector<BatchFile>& files, BatchPlatform& platform, LongOperation& operation, BatchListener* listener,
-    PixelPath path);
+// Returns each file's end in the order of `files` (none for a file never started), or nothing at
+// all when the system would start no thread (then no file was touched).
+std::optional<std::vector<std::optional<FileEnd>>> runFilesOnThreads(const MergeWorkspace& model,
+    const BatchSettings& settings, const std::vector<BatchFile>& files, BatchPlatform& platform,
+    LongOperation& operation, BatchListener* listener, PixelPath path);
 
 } // namespace tessary
