@@ -20,10 +20,9 @@ namespace tessary {
 
 namespace {
 
-// What a worker tells the watching thread: a file started or ended, a passing note, or that it
-// has left (no file is left for it, or the run was stopped).
+// What a worker tells the watching thread: a file started or ended, or a passing note.
 struct News {
-    enum Kind { Started, Ended, Note, Left } kind;
+    enum Kind { Started, Ended, Note } kind;
     int index = 0;
     FileEnd end {};
     std::string note {};
@@ -111,25 +110,33 @@ struct Crew {
     }
     std::list<Worker> workers;
     std::atomic<bool> stop { false };
+    // How many workers have left (no file is left for them, or the run was stopped): counted
+    // without allocating, so the watching always learns it, after all their news.
+    std::atomic<size_t> left { 0 };
 };
 
-void work(Worker& worker, const BatchSettings& settings, const std::vector<BatchFile>& files,
-    const std::atomic<bool>& stop, NewsBoard& board)
+void work(Worker& worker, const BatchSettings& settings, const std::vector<BatchFile>& files, Crew& crew,
+    NewsBoard& board)
 {
-    while (!stop.load()) {
-        const std::optional<size_t> taken = board.startNext(files.size());
-        if (!taken)
-            break;
-        const size_t index = *taken;
-        FileEnd end;
-        try {
-            end = runOneFile(worker.run, settings, files[index]);
-        } catch (const std::bad_alloc&) {
-            end = { FileEnd::Failed, kNotEnoughMemoryText };
+    // Only running out of memory can throw here; a file whose end cannot be told counts as not
+    // done.
+    try {
+        while (!crew.stop.load()) {
+            const std::optional<size_t> taken = board.startNext(files.size());
+            if (!taken)
+                break;
+            FileEnd end;
+            try {
+                end = runOneFile(worker.run, settings, files[*taken]);
+            } catch (const std::bad_alloc&) {
+                end = { FileEnd::Failed, kNotEnoughMemoryText };
+            }
+            board.post({ News::Ended, int(*taken), std::move(end) });
         }
-        board.post({ News::Ended, int(index), std::move(end) });
+    } catch (const std::bad_alloc&) {
+        crew.stop.store(true);
     }
-    board.post({ News::Left });
+    crew.left.fetch_add(1);
 }
 
 } // namespace
@@ -150,7 +157,7 @@ std::optional<std::vector<std::optional<FileEnd>>> runFilesOnThreads(const Merge
     size_t started = 0;
     for (Worker& w : crew.workers) {
         try {
-            w.thread = std::thread([&w, &settings, &files, &stop, &board] { work(w, settings, files, stop, board); });
+            w.thread = std::thread([&w, &settings, &files, &crew, &board] { work(w, settings, files, crew, board); });
         } catch (const std::system_error&) {
             break; // the system gives no more threads: those started share the files
         }
@@ -163,13 +170,12 @@ std::optional<std::vector<std::optional<FileEnd>>> runFilesOnThreads(const Merge
     const auto askedToStop = [&] {
         return operation.pollEscape() || (settings.stopRequested && settings.stopRequested());
     };
-    size_t left = 0, ended = 0;
-    while (left < started) {
-        for (News& news : board.take(settings.pollInterval)) {
+    size_t ended = 0;
+    for (;;) {
+        // Read before taking: a worker posts all its news before it leaves.
+        const bool allLeft = crew.left.load() == started;
+        for (News& news : board.take(allLeft ? std::chrono::milliseconds(0) : settings.pollInterval)) {
             switch (news.kind) {
-            case News::Left:
-                ++left;
-                break;
             case News::Note:
                 platform.showStatusMessage(news.note);
                 break;
@@ -191,6 +197,8 @@ std::optional<std::vector<std::optional<FileEnd>>> runFilesOnThreads(const Merge
                 break;
             }
         }
+        if (allLeft)
+            break;
         if (!stop.load() && askedToStop())
             stop.store(true);
     }
