@@ -5,9 +5,9 @@
 #include "image/file_formats.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <system_error>
 
@@ -102,7 +102,6 @@ ListedPlan planListedOutputs(std::vector<std::string> paths, const std::string& 
     std::error_code error;
     const fs::path target = fs::weakly_canonical(targetFolder, error);
     const std::string inside = error ? std::string() : (target / "").string();
-    std::map<std::string, std::string> firstWithResult;
     std::string refusal;
     const auto refuse = [&](const std::string& line) {
         if (refusal.size() < 4096) // the first few are enough to act on
@@ -110,7 +109,7 @@ ListedPlan planListedOutputs(std::vector<std::string> paths, const std::string& 
     };
     plan.files.reserve(paths.size());
     for (std::string& path : paths) {
-        const std::string result = lowerCased(fs::path(path).filename().string());
+        std::string result = lowerCased(fs::path(path).filename().string());
         if (!hasBatchImageEnding(result)) {
             refuse(path + ": not a bmp, jpg, png, tif, tga or pcx name");
             continue;
@@ -121,12 +120,22 @@ ListedPlan planListedOutputs(std::vector<std::string> paths, const std::string& 
             refuse(path + ": inside the output folder");
             continue;
         }
-        const auto [earlier, fresh] = firstWithResult.emplace(result, path);
-        if (!fresh) {
-            refuse(path + " and " + earlier->second + ": both would be written as " + result);
-            continue;
-        }
-        plan.files.push_back({ std::move(path), result });
+        plan.files.push_back({ std::move(path), std::move(result) });
+    }
+    std::vector<std::string>().swap(paths);
+    // Results that fall together: the files ordered by result name (the paths' order kept among
+    // equals), each named with the first of its result. Only the names themselves are held.
+    std::vector<size_t> byResult(plan.files.size());
+    std::iota(byResult.begin(), byResult.end(), size_t(0));
+    std::stable_sort(byResult.begin(), byResult.end(),
+        [&](size_t a, size_t b) { return plan.files[a].outputName < plan.files[b].outputName; });
+    for (size_t i = 1, first = 0; i < byResult.size(); ++i) {
+        const BatchFile& earlier = plan.files[byResult[first]];
+        const BatchFile& file = plan.files[byResult[i]];
+        if (file.outputName != earlier.outputName)
+            first = i;
+        else
+            refuse(file.name + " and " + earlier.name + ": both would be written as " + file.outputName);
     }
     if (!refusal.empty()) {
         plan.files.clear();

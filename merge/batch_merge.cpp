@@ -110,8 +110,12 @@ BatchSummary runFiles(const MergeWorkspace& model, const BatchSettings& settings
         platform.messageBox(kImageFilesNotFound, MessageIcon::Error, MessageButtons::Ok);
         return summary;
     }
-    const std::vector<BatchFile> files
-        = shareOf(settings.listedFiles.empty() ? planBatchOutputs(names) : settings.listedFiles, settings.shard);
+    // A listed run's files are not copied (a list may hold millions), only a share of them.
+    const std::vector<BatchFile> planned = settings.listedFiles.empty() ? planBatchOutputs(names) : std::vector<BatchFile> {};
+    const std::vector<BatchFile>& all = settings.listedFiles.empty() ? planned : settings.listedFiles;
+    const bool whole = settings.shard.count == 1 && settings.shard.index == 1;
+    const std::vector<BatchFile> share = whole ? std::vector<BatchFile> {} : shareOf(all, settings.shard);
+    const std::vector<BatchFile>& files = whole ? all : share;
     summary.started = true;
     summary.listed = int(files.size());
 
